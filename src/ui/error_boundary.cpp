@@ -1,0 +1,34 @@
+#include "ui/error_boundary.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "text/errors.h"
+
+namespace tarvo {
+
+void showerrorbox(QWidget* parent, const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                    QString::fromStdString(withfullstop(message)), QMessageBox::Ok, parent);
+    // The message quotes the user's text, which must show as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void runguarded(QWidget* parent, const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const Error& error) {
+        showerrorbox(parent, error.what());
+    } catch (const std::exception& error) {
+        // Not one of the program's own failures (memory, for one): still the user's to
+        // see, and the run goes on as after any failed action.
+        showerrorbox(parent, error.what());
+    } catch (...) {
+        showerrorbox(parent, "Unexpected failure");
+    }
+}
+
+}  // namespace tarvo
