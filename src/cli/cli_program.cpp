@@ -1,0 +1,44 @@
+#include "cli/cli_program.h"
+
+#include <ostream>
+
+#include "cli/command_line.h"
+#include "cli/design_run.h"
+#include "cli/report.h"
+#include "text/decimal_separator.h"
+
+namespace tarvo::cli {
+
+int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CliOptions options;
+    try {
+        options = parsecommandline(arguments);
+    } catch (const UsageError& error) {
+        err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+        return kExitUsageError;
+    }
+    if (options.help) {
+        out << helptext();
+        return kExitSucceeded;
+    }
+
+    setdecimalseparator(options.decimalSeparator.value_or(localedecimalsymbol()));
+    const DesignRun run = rundesign(options);
+
+    if (options.json) {
+        // Field texts come from the command line as they were typed; a byte that is not
+        // UTF-8 is shown as U+FFFD rather than losing the whole report.
+        out << jsonreport(run).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << "\n";
+    } else {
+        out << readablereport(run);
+    }
+    out.flush();
+    if (run.errorBoxText) {
+        err << *run.errorBoxText << "\n";
+        return kExitStepFailed;
+    }
+    return kExitSucceeded;
+}
+
+}  // namespace tarvo::cli

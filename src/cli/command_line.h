@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarvo::cli {
+
+// What the user asked tarvo-cli to do. A text left out keeps the window's start-up text
+// of that field; the flags stand for the radio buttons and buttons a user would click.
+struct CliOptions {
+    std::optional<std::string> elementCountText{};  // typed into Edit1 (N)
+    std::optional<std::string> rippleDbText{};      // typed into Edit2
+    std::optional<std::string> cutoffMhzText{};     // typed into Edit4
+    std::optional<std::string> loadOhmsText{};      // typed into Edit5
+    std::optional<std::string> inductorQText{};     // typed into Edit7
+    bool seriesFirst = false;  // "Series": the part next to the load is a series part
+    bool highPass = false;     // "High Pass"
+    bool tableOnly = false;    // stop after "Generate G(n) table"
+    std::optional<std::string> savePath{};          // the save dialog's answer
+    std::optional<std::string> decimalSeparator{};  // one character; overrides the locale's
+    bool json = false;
+    bool help = false;
+
+    bool operator==(const CliOptions&) const = default;
+};
+
+// A command line that names no known option, lacks an option's value or gives a value
+// to a flag. what() says which argument is wrong, for the line before the usage text.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. An option's value is the argument that
+// follows it, whatever it looks like ("--ripple -1"), or the text after "=" in
+// "--ripple=-1". A later option overrides an earlier one.
+// Throws UsageError.
+CliOptions parsecommandline(const std::vector<std::string>& arguments);
+
+// The short synopsis shown after a usage error.
+std::string usagetext();
+
+// The full help: every option in a filter designer's words.
+std::string helptext();
+
+}  // namespace tarvo::cli

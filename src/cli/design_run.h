@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "calc/design_state.h"
+#include "calc/memory_window.h"
+#include "cli/command_line.h"
+
+namespace tarvo::cli {
+
+// One run of the window's actions on a fresh design state, and how far it got.
+struct DesignRun {
+    TDesignState state;
+    MemoryWindow window;  // the fields and lists as they stand at the end
+    bool tableGenerated = false;
+    bool filterDesigned = false;
+    std::optional<std::string> savedPath;     // the circuit file written
+    std::optional<std::string> errorBoxText;  // the failing step's message, full stop applied
+};
+
+// Does what a user would do in a freshly started window: types the given texts into
+// their fields, clicks "Generate G(n) table", checks "Series" and "High Pass" when asked,
+// clicks "Design Filter" unless tableOnly, and with a savePath chooses "Save As..." with
+// the dialog answering that path. Stops at the first step that fails and keeps what the
+// steps before it did. Uses the process-wide decimal separator as it stands.
+//
+// Catches every tarvo::Error into errorBoxText; throws nothing else of its own.
+DesignRun rundesign(const CliOptions& options);
+
+// The "Series" and "High Pass" radio buttons becoming checked: the flag changes and the
+// design listing is cleared, as the window's handlers do.
+void chooseseriesfirst(TDesignState& state, WindowAccess& window);
+void choosehighpass(TDesignState& state, WindowAccess& window);
+
+}  // namespace tarvo::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/design_run.h"
+
+namespace tarvo::cli {
+
+// The window as the run left it: "Edit1".."Edit7" (texts), "Memo1" and "Memo2" (arrays
+// of their lines, starting from the start-up contents), "error" (the error box text or
+// null) and "saved" (the circuit file's path or null), in that order.
+nlohmann::ordered_json jsonreport(const DesignRun& run);
+
+// The results of the steps that succeeded, as the window shows them: the prototype
+// table with the cutoff ratio, the design listing, and the saved file with its
+// confirmation, separated by empty lines. A step that failed or did not run adds nothing.
+std::string readablereport(const DesignRun& run);
+
+}  // namespace tarvo::cli
