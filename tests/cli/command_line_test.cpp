@@ -1,0 +1,128 @@
+// Reading tarvo-cli's command line: which arguments become which field texts and
+// clicks, and which command lines are refused.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace tarvo::cli {
+
+void PrintTo(const CliOptions& o, std::ostream* out) {
+    const auto text = [](const std::optional<std::string>& t) { return t ? "'" + *t + "'" : "-"; };
+    *out << "{n " << text(o.elementCountText) << ", ripple " << text(o.rippleDbText) << ", cutoff "
+         << text(o.cutoffMhzText) << ", load " << text(o.loadOhmsText) << ", q " << text(o.inductorQText)
+         << ", series " << o.seriesFirst << ", highpass " << o.highPass << ", table-only " << o.tableOnly
+         << ", save " << text(o.savePath) << ", separator " << text(o.decimalSeparator) << ", json "
+         << o.json << ", help " << o.help << "}";
+}
+
+namespace {
+
+struct AcceptedRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    CliOptions expected;
+};
+
+const AcceptedRow kAccepted[] = {
+    {"no_arguments_keep_every_startup_text", {}, {}},
+    {"negative_value_after_its_option", {"--ripple", "-1"}, {.rippleDbText = "-1"}},
+    {"value_after_equals_sign", {"--ripple=-1"}, {.rippleDbText = "-1"}},
+    {"value_that_looks_like_an_option", {"--save", "--json"}, {.savePath = "--json"}},
+    {"equals_sign_inside_a_value", {"--save=a=b.cir"}, {.savePath = "a=b.cir"}},
+    {"empty_text_is_typed_as_given", {"--q", ""}, {.inductorQText = ""}},
+    {"later_option_overrides_earlier", {"--n", "3", "--n", "7"}, {.elementCountText = "7"}},
+    {"multibyte_separator_is_one_character", {"--decimal-separator", "\xD9\xAB"},
+     {.decimalSeparator = "\xD9\xAB"}},
+    {"every_option",
+     {"--n", "4", "--ripple", "0.5", "--cutoff", "7.1", "--load", "75", "--series", "--highpass",
+      "--q", "120", "--table-only", "--save", "lp.cir", "--decimal-separator", ",", "--json", "--help"},
+     {.elementCountText = "4",
+      .rippleDbText = "0.5",
+      .cutoffMhzText = "7.1",
+      .loadOhmsText = "75",
+      .inductorQText = "120",
+      .seriesFirst = true,
+      .highPass = true,
+      .tableOnly = true,
+      .savePath = "lp.cir",
+      .decimalSeparator = ",",
+      .json = true,
+      .help = true}},
+};
+
+class CliCommandLineAccepted : public ::testing::TestWithParam<AcceptedRow> {};
+
+TEST_P(CliCommandLineAccepted, GivesTheOptions) {
+    EXPECT_EQ(parsecommandline(GetParam().arguments), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliCommandLineAccepted, ::testing::ValuesIn(kAccepted),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+const RefusedRow kRefused[] = {
+    {"unknown_option", {"--bogus"}, "unknown option '--bogus'"},
+    {"short_option", {"-n", "5"}, "unknown option '-n'"},
+    {"abbreviated_option", {"--rip", "0.1"}, "unknown option '--rip'"},
+    {"option_names_are_lower_case", {"--JSON"}, "unknown option '--JSON'"},
+    {"lone_double_dash", {"--"}, "unknown option '--'"},
+    {"bare_argument", {"5"}, "unexpected argument '5'"},
+    {"value_missing_at_the_end", {"--json", "--n"}, "option '--n' needs a value"},
+    {"flag_given_a_value", {"--json=yes"}, "option '--json' takes no value"},
+    {"empty_separator", {"--decimal-separator", ""}, "the decimal separator must be one character, not ''"},
+    {"two_character_separator", {"--decimal-separator=,,"},
+     "the decimal separator must be one character, not ',,'"},
+};
+
+class CliCommandLineRefused : public ::testing::TestWithParam<RefusedRow> {};
+
+TEST_P(CliCommandLineRefused, SaysWhichArgumentIsWrong) {
+    try {
+        parsecommandline(GetParam().arguments);
+        FAIL() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliCommandLineRefused, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every option of the program's synopsis is accepted, named in the usage text and
+// explained on a line of its own in the help.
+TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
+    const std::vector<std::pair<std::string, std::string>> synopsis = {
+        {"--n", "TEXT"},       {"--ripple", "TEXT"},       {"--cutoff", "TEXT"},
+        {"--load", "TEXT"},    {"--series", ""},           {"--highpass", ""},
+        {"--q", "TEXT"},       {"--table-only", ""},       {"--save", "FILE"},
+        {"--decimal-separator", "C"}, {"--json", ""},      {"--help", ""},
+    };
+    for (const auto& [name, value] : synopsis) {
+        const std::string shown = value.empty() ? name : name + " " + value;
+        EXPECT_NE(usagetext().find(shown), std::string::npos) << shown;
+        EXPECT_NE(helptext().find("\n  " + shown), std::string::npos) << shown;
+        std::vector<std::string> arguments = {name};
+        if (!value.empty()) arguments.push_back(name == "--decimal-separator" ? "," : "x");
+        EXPECT_NO_THROW(parsecommandline(arguments)) << shown;
+    }
+}
+
+TEST(CliCommandLineHelp, GivesTheUnitsOfTheNumbers) {
+    const std::string help = helptext();
+    for (const char* phrase : {"ripple in dB", "cutoff frequency in MHz", "resistance in ohms",
+                               "capacitors in pF", "inductors in nH"}) {
+        EXPECT_NE(help.find(phrase), std::string::npos) << phrase;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::cli

@@ -1,0 +1,120 @@
+// The built tarvo-cli program run as a separate process, as a script would run it:
+// exit status, standard output and standard error, and the file it saves.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/temporary_folder.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with arguments, its output going to files in folder.
+Outcome runprogram(const std::vector<std::string>& arguments, const tarvo::testing::TemporaryFolder& folder) {
+    const std::string outPath = folder.file("stdout.txt");
+    const std::string errPath = folder.file("stderr.txt");
+    std::vector<std::string> words = {TARVO_CLI_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
+    int waitStatus = 0;
+    waitpid(child, &waitStatus, 0);
+    const int status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    return {status, tarvo::testing::readbytes(outPath), tarvo::testing::readbytes(errPath)};
+}
+
+class CliProgram : public ::testing::Test {
+protected:
+    tarvo::testing::TemporaryFolder folder;
+};
+
+TEST_F(CliProgram, TypicalRunGivesTheDocumentedListing) {
+    const Outcome outcome = runprogram({"--json"}, folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const auto report = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(report["Edit3"], "1.134718");
+    EXPECT_EQ(report["Memo1"].front(), "1               1.146813");
+    EXPECT_EQ(report["Memo1"].back(), "5               1.146813");
+    EXPECT_EQ(report["Memo2"], nlohmann::json::parse(R"(["R Load = 50.00",
+        "1      cap       par     414.22", "2      ind       ser     1238.18",
+        "3      cap       par     713.36", "4      ind       ser     1238.18",
+        "5      cap       par     414.22", "R Source = 50.00"])"));
+}
+
+TEST_F(CliProgram, SavesTheDocumentedFileByteForByte) {
+    const std::string path = folder.file("lp4.cir");
+    const Outcome outcome = runprogram({"--n", "4", "--ripple", "0.5", "--save", path}, folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(tarvo::testing::readbytes(path),
+              "5\r\n250\r\n25.2009056071034\r\n50\r\n0\r\n0.01\r\n30\r\n1\r\n10\r\n60\r\n10\r\n"
+              "cap\r\npar\r\n581.174742471189\r\nind\r\nser\r\n1037.36780446593\r\n"
+              "cap\r\npar\r\n823.278195346702\r\nind\r\nser\r\n732.306491312452\r\nrlb\r\n");
+}
+
+struct StatusRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* errorStart;  // the beginning of standard error
+};
+
+const StatusRow kStatuses[] = {
+    {"negative_ripple_value", {"--ripple", "-1", "--table-only"}, 0, ""},
+    {"failed_step", {"--n", "abc", "--json"}, 1, "'abc' is not a valid integer value.\n"},
+    {"bad_q_with_save", {"--q", "abc", "--save", "lp.cir"}, 1, "'abc' is not a valid floating point value.\n"},
+    {"unknown_option", {"--bogus"}, 2, "tarvo-cli: unknown option '--bogus'\nUsage: tarvo-cli "},
+    {"missing_value", {"--save"}, 2, "tarvo-cli: option '--save' needs a value\nUsage: tarvo-cli "},
+};
+
+class CliProgramStatus : public ::testing::TestWithParam<StatusRow> {
+protected:
+    tarvo::testing::TemporaryFolder folder;
+};
+
+TEST_P(CliProgramStatus, ExitsWithTheStatusAndMessage) {
+    const StatusRow& row = GetParam();
+    std::vector<std::string> arguments = row.arguments;
+    for (auto& argument : arguments) {
+        if (argument == "lp.cir") argument = folder.file("lp.cir");
+    }
+    const Outcome outcome = runprogram(arguments, folder);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.err.substr(0, std::string(row.errorStart).size()), row.errorStart);
+    if (std::string(row.errorStart).empty()) {
+        EXPECT_EQ(outcome.err, "");
+    }
+    if (row.status == 2) {
+        EXPECT_EQ(outcome.out, "");
+    }
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"stdout.txt", "stderr.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliProgramStatus, ::testing::ValuesIn(kStatuses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
