@@ -50,6 +50,10 @@ QRadioButton* createradio(QGroupBox& group, const char* name, const char* captio
     return radio;
 }
 
+void tabstopifchecked(QRadioButton& radio) {
+    radio.setFocusPolicy(radio.isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 QPushButton* createbutton(QWidget& canvas, const char* name, const char* caption, const QRect& place) {
     auto* button = new QPushButton(QString::fromLatin1(caption), &canvas);
     // Neither Enter nor Esc presses a button of this window; Space presses the focused one.
@@ -191,8 +195,11 @@ void Tform1::connecthandlers() {
 
     // A radio handler runs only when its button turns from unchecked to checked. The
     // buttons got their start states before these connections, so none runs at start-up.
+    // Tab and Shift+Tab enter a group at its checked button, the group's one stop.
     const auto whenchecked = [this](QRadioButton* radio, void (Tform1::*handler)()) {
-        connect(radio, &QRadioButton::toggled, this, [this, handler](bool checked) {
+        tabstopifchecked(*radio);
+        connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
+            tabstopifchecked(*radio);
             if (checked) (this->*handler)();
         });
     };
@@ -207,8 +214,8 @@ void Tform1::connecthandlers() {
 }
 
 void Tform1::settaborder() {
-    // Each radio group is one stop of the chain: Qt lets the focus enter a group of
-    // exclusive buttons only at the one that last had it, and the arrow keys move within.
+    // Each radio group is one stop of the chain, at its checked button; the arrow keys
+    // move within the group.
     QWidget* const order[] = {Edit1, Edit2, Button1, Memo1, Edit3, Edit4, Edit5,
                                     RadioButton1, RadioButton2, RadioButton3, RadioButton4,
                                     Button3, Memo2, Edit7};
@@ -307,6 +314,10 @@ void Tform1::Exit1Click() { close(); }
 void Tform1::AboutTarvo1Click() {
     if (!aboutWindow_) return;
     focusBeforeAbout_ = focusWidget();
+    selectionBeforeAbout_.reset();
+    if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) {
+        selectionBeforeAbout_ = FieldSelection{field->selectionStart(), field->selectionLength(), field->cursorPosition()};
+    }
     hide();
     aboutWindow_->showabout();
 }
@@ -315,8 +326,20 @@ void Tform1::returnfromabout() {
     show();
     raise();
     activateWindow();
-    // The field keeps its selection: it gets the focus back, it is not entered anew.
-    if (focusBeforeAbout_) focusBeforeAbout_->setFocus(Qt::ActiveWindowFocusReason);
+    if (!focusBeforeAbout_) return;
+    // The control gets the focus back; it is not entered anew.
+    focusBeforeAbout_->setFocus(Qt::ActiveWindowFocusReason);
+    // Qt lets a field of a hidden window drop its selection; a user expects it back.
+    auto* field = qobject_cast<QLineEdit*>(focusBeforeAbout_.data());
+    if (!field || !selectionBeforeAbout_) return;
+    const FieldSelection& was = *selectionBeforeAbout_;
+    if (was.length <= 0) {
+        field->setCursorPosition(was.cursor);
+    } else if (was.cursor == was.start) {
+        field->setSelection(was.start + was.length, -was.length);
+    } else {
+        field->setSelection(was.start, was.length);
+    }
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {

@@ -77,6 +77,13 @@ private:
     DecimalSeparatorFollower separatorFollower_;
     QPointer<TForm2> aboutWindow_;
     QPointer<QWidget> focusBeforeAbout_;
+    // The selection of the field that had the focus when the About window took over.
+    struct FieldSelection {
+        int start;
+        int length;
+        int cursor;
+    };
+    std::optional<FieldSelection> selectionBeforeAbout_;
     // The full path of the last successful save of this run; the save dialog starts there.
     QString lastSavedPath_;
     // The path confirmed in the save dialog during the save that is running, if any.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "calc/design_state.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace tarvo::testing {
+
+// The two windows as the program creates them, on a design state with its start-up
+// values, with the main window shown and active.
+struct Windows {
+    TDesignState state;
+    std::unique_ptr<Tform1> form1 = std::make_unique<Tform1>(state);
+    std::unique_ptr<TForm2> Form2 = std::make_unique<TForm2>();
+
+    Windows() { form1->setaboutwindow(*Form2); }
+
+    // Shows the main window as the event loop does at start; false when it never became active.
+    bool start() {
+        form1->show();
+        return QTest::qWaitForWindowActive(form1.get());
+    }
+
+    template <class Control>
+    Control* main(const char* name) const {
+        return form1->findChild<Control*>(QString::fromLatin1(name));
+    }
+    template <class Control>
+    Control* about(const char* name) const {
+        return Form2->findChild<Control*>(QString::fromLatin1(name));
+    }
+};
+
+// The lines of a result list, one per paragraph.
+inline QStringList lines(const QPlainTextEdit* list) { return list->toPlainText().split(u'\n'); }
+
+// Replaces a field's text from the keyboard, as a user does after selecting it all.
+inline void typeinto(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// The program's title as the Tarvo executable gets it; the tests' own executables
+// have other names.
+inline void usetarvotitle() { QApplication::setApplicationDisplayName(QStringLiteral("Tarvo")); }
+
+}  // namespace tarvo::testing
