@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "calc/ladder.h"
+
+namespace tarvo {
+
+// The ladder's response at one frequency, between its source and load resistances.
+struct ResponsePoint {
+    double frequencyMhz;
+    double s21Db;         // transducer gain 10·log10(P_load / P_available)
+    double s21Degrees;    // phase of S21, in (-180, 180]
+    double s11Db;         // reflection at the source port, referred to the source resistance;
+                          // -infinity where the port is matched exactly
+    double groupDelayNs;  // -d(phase of S21)/dω
+};
+
+// The response of one ladder, prepared once and evaluated at any number of frequencies.
+//
+// Each element is an ABCD (chain) matrix in complex long double: a series impedance Z
+// is [1 Z; 0 1], a shunt admittance Y is [1 0; Y 1]. The chain is applied to the load's
+// (voltage, current) = (R_load, 1) from element 1 to element nelem, giving the input
+// (V, I) = (A·R_load + B, C·R_load + D). Then
+//   S21 = 2·sqrt(R_source·R_load) / (V + R_source·I),
+//   S11 = (V − R_source·I) / (V + R_source·I).
+// Capacitors are ideal; an inductor is jωL in series with its fixed loss resistance.
+//
+// The group delay is exact, not a difference of phases: the derivatives V' and I' by ω
+// ride along the chain, and τ = Im(D'/D) for D = V + R_source·I. They are carried in
+// complex double: eight extended values do not fit the x87 registers, and the spills
+// cost three times the sweep. A double derivative still gives the delay to about 13
+// significant digits. Whenever I grows past 2^256 all four are scaled down by an exact
+// power of two, which changes no ratio, so neither chain leaves its range.
+class LadderResponse {
+public:
+    // Throws AnalysisError when the parts do not alternate between shunt and series, or
+    // when the shunt parts (or the series parts) are not all of one kind; a designed
+    // ladder always alternates and has one kind in each position.
+    explicit LadderResponse(const Ladder& ladder);
+
+    // Throws AnalysisError when the frequency is negative or not finite, when it is 0
+    // for a ladder that blocks direct current (see below), or when the response leaves
+    // the range of numbers, which takes an element of more than 2^700 ohms or siemens.
+    ResponsePoint at(double frequencyMhz) const;
+
+    // The response at each frequency, in order; every frequency is checked first.
+    std::vector<ResponsePoint> at(const std::vector<double>& frequenciesMhz) const;
+
+    // True when the ladder has a series capacitor or a shunt inductor, so that it has no
+    // response at 0 MHz.
+    bool blocksdirectcurrent() const { return blocksDirectCurrent_; }
+
+private:
+    // One element, its listed value kept a double in its listed unit (nH or pF) so that
+    // the chain reads it straight from memory; the frequency carries the unit's scale.
+    struct Stage {
+        double listedValue;            // nH or pF
+        double lossOhms;               // inductors only
+        double derivativeCoefficient;  // dX/dω or dB/dω per listed unit, ω in rad/ns
+    };
+
+    void checkfrequency(double frequencyMhz) const;
+    ResponsePoint evaluate(double frequencyMhz) const;
+
+    // The ladder alternates shunt and series parts, and every shunt part is of one kind
+    // and every series part of one kind. The chain runs as an optional lone series part
+    // (element 1), then (shunt, series) sections, then an optional lone shunt part, so
+    // that the loop body is one straight piece of code for each pair of kinds.
+    std::vector<Stage> stages_;  // in element order
+    bool seriesFirst_ = false;
+    PartKind shuntKind_ = PartKind::Capacitor;
+    PartKind seriesKind_ = PartKind::Inductor;
+    long double sourceOhms_;
+    long double loadOhms_;
+    double availablePowerDb_;  // 10·log10(4·R_source·R_load): |S21|² = 4·R_source·R_load / |D|²
+    bool blocksDirectCurrent_ = false;
+};
+
+// One frequency of one ladder: LadderResponse(ladder).at(frequencyMhz).
+ResponsePoint responseat(const Ladder& ladder, double frequencyMhz);
+
+}  // namespace tarvo
