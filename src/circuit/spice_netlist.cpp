@@ -1,0 +1,135 @@
+#include "circuit/spice_netlist.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+#include "circuit/file_replacement.h"
+
+namespace tarvo {
+namespace {
+
+// ngspice reads only "." as the decimal point, and reads fixed notation with a scale
+// suffix most plainly: the shortest fixed text that reads back as the same double.
+std::string spicenumber(double value) {
+    std::array<char, 512> text;  // the longest fixed double is about 330 characters
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return std::string(text.data(), result.ptr);
+}
+
+// prefix followed by the number: "n4", "RLOSS2". Appended rather than added, which
+// GCC 12 warns about wrongly (-Wrestrict on "text" + std::string).
+std::string numbered(std::string prefix, std::size_t number) {
+    return prefix.append(std::to_string(number));
+}
+
+std::string elementname(const LadderPart& part, std::size_t number) {
+    return numbered(part.kind == PartKind::Capacitor ? "C" : "L", number);
+}
+
+std::string valuetext(const LadderPart& part) {
+    return spicenumber(part.listedValue) + (part.kind == PartKind::Capacitor ? "p" : "n");
+}
+
+// The element between two nodes; an inductor with a loss resistance reaches `to`
+// through RLOSS<k> and the node l<k>_loss between them.
+void addelement(std::string& netlist, const LadderPart& part, std::size_t number,
+                const std::string& from, const std::string& to) {
+    if (part.kind == PartKind::Inductor && part.lossOhms != 0) {
+        const std::string lossNode = numbered("l", number) + "_loss";
+        netlist +=
+            elementname(part, number) + " " + from + " " + lossNode + " " + valuetext(part) + "\n";
+        netlist += numbered("RLOSS", number) + " " + lossNode + " " + to + " " +
+                   spicenumber(part.lossOhms) + "\n";
+    } else {
+        netlist += elementname(part, number) + " " + from + " " + to + " " + valuetext(part) + "\n";
+    }
+}
+
+std::string analysisline(const SweepSpan& span) {
+    const std::string range =
+        spicenumber(span.startMhz) + "meg " + spicenumber(span.stopMhz) + "meg";
+    if (span.scale == FrequencyScale::Linear)
+        return ".ac lin " + std::to_string(span.points) + " " + range + "\n";
+    const double decades = std::log10(span.stopMhz / span.startMhz);
+    const double perDecade = std::max(1.0, std::ceil((span.points - 1) / decades));
+    return "* " + std::to_string(span.points) + " logarithmic points: whole points per decade\n" +
+           ".ac dec " + std::to_string(static_cast<long long>(perDecade)) + " " + range + "\n";
+}
+
+}  // namespace
+
+std::string spicenetlist(const Ladder& ladder, const SweepSpan& span,
+                         const std::string& dataFileName) {
+    const std::size_t count = ladder.parts.size();
+    const std::string sourceOhms = spicenumber(ladder.sourceOhms);
+    const std::string loadOhms = spicenumber(ladder.loadOhms);
+
+    std::string netlist = std::string("* Tarvo ") + (ladder.lowpass ? "low-pass" : "high-pass") +
+                          " LC ladder: " + std::to_string(count) + " elements, 3 dB cutoff " +
+                          spicenumber(ladder.cutoffMhz) + " MHz, ripple cutoff " +
+                          spicenumber(ladder.rippleCutoffMhz) + " MHz\n";
+    netlist += "* Element 1 is next to the load and element " + std::to_string(count) +
+               " next to the source, as the design lists them.\n";
+    if (ladder.inductorQ) {
+        netlist +=
+            "* Inductor Q " + spicenumber(static_cast<double>(*ladder.inductorQ)) +
+            ": each inductor Lk has the fixed series loss resistance RLOSSk = 2*pi*fcut*L/Q, "
+            "set at the 3 dB cutoff.\n";
+    } else {
+        netlist += "* Lossless inductors.\n";
+    }
+    netlist += "* S21 = 2*sqrt(Rsource/Rload)*V(load) for the 1 V AC source.\n";
+
+    netlist += "Rload load 0 " + loadOhms + "\n";
+    std::size_t lastSeries = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        if (!ladder.parts[k - 1].shunt) lastSeries = k;
+    }
+    std::string node = "load";
+    for (std::size_t k = 1; k <= count; ++k) {
+        const LadderPart& part = ladder.parts[k - 1];
+        if (part.shunt) {
+            addelement(netlist, part, k, node, "0");
+        } else {
+            const std::string sourceSide = k == lastSeries ? "in" : numbered("n", k);
+            addelement(netlist, part, k, sourceSide, node);
+            node = sourceSide;
+        }
+    }
+    netlist += "Rsource gen " + node + " " + sourceOhms + "\n";
+    netlist += "Vsource gen 0 dc 0 ac 1\n";
+
+    netlist += analysisline(span);
+    netlist += ".control\n";
+    netlist += "set wr_singlescale\n";
+    netlist += "set wr_vecnames\n";
+    netlist += "set numdgt=15\n";
+    netlist += "run\n";
+    netlist += "let s21_db = db(2 * sqrt(" + sourceOhms + " / " + loadOhms + ") * v(load))\n";
+    netlist += "wrdata " + dataFileName + " s21_db\n";
+    netlist += "quit\n";
+    netlist += ".endc\n";
+    netlist += ".end\n";
+    return netlist;
+}
+
+std::string spicedatafilename(const std::string& netlistPath) {
+    std::string name = std::filesystem::path(netlistPath).stem().string() + "-s21.data";
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain) c = '_';
+    }
+    return name;
+}
+
+void savespicenetlist(const std::string& path, const Ladder& ladder, const SweepSpan& span) {
+    checkspan(ladder, span);
+    replacefile(path, spicenetlist(ladder, span, spicedatafilename(path)));
+}
+
+}  // namespace tarvo

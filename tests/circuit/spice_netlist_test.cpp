@@ -1,0 +1,263 @@
+// The ngspice netlist against ngspice itself: the exported netlist is run in batch mode
+// (TARVO_NGSPICE, found by CMake) in a fresh folder, and its AC analysis of S21 must
+// agree with our response within 0.01 dB at every frequency ngspice wrote. (They agree
+// to about 1e-13 dB, 3e-12 dB at the -900 dB end of the 60-element low pass.) Also: the
+// netlist holds the circuit file's design element for element, and reads the same
+// whatever the user's decimal separator.
+#include "circuit/spice_netlist.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/frequency_sweep.h"
+#include "calc/ladder_response.h"
+#include "circuit/circuit_file.h"
+#include "support/designed_ladder.h"
+#include "support/separator_guard.h"
+#include "support/temporary_folder.h"
+#include "text/errors.h"
+
+namespace tarvo {
+namespace {
+
+using testing::designedladder;
+using testing::designedstate;
+using testing::DesignInput;
+using testing::TemporaryFolder;
+
+struct Measured {
+    double frequencyHz;
+    double s21Db;
+};
+
+// Saves the netlist in a fresh folder, runs ngspice there and reads its data file.
+std::vector<Measured> runngspice(const Ladder& ladder, const SweepSpan& span) {
+    const TemporaryFolder folder;
+    const std::string netlist = folder.file("design.cir");
+    savespicenetlist(netlist, ladder, span);
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && '" TARVO_NGSPICE "' -b design.cir > ngspice.log 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << testing::readbytes(folder.file("ngspice.log"));
+
+    std::ifstream data(folder.file(spicedatafilename(netlist)));
+    data.imbue(std::locale::classic());
+    std::string header;
+    std::getline(data, header);
+    EXPECT_THAT(header, ::testing::MatchesRegex(" *frequency +s21_db *"));
+    std::vector<Measured> measured;
+    Measured row;
+    while (data >> row.frequencyHz >> row.s21Db) measured.push_back(row);
+    return measured;
+}
+
+struct SpiceRow {
+    DesignInput design;
+    FrequencyScale scale;
+};
+
+void PrintTo(const SpiceRow& row, std::ostream* out) {
+    *out << row.design.name;
+}
+
+const SpiceRow kSpiceDesigns[] = {
+    {{"butterworth_5_shunt_first_low_pass", "5", "0", true, true, {}}, FrequencyScale::Linear},
+    {{"butterworth_4_series_first_high_pass", "4", "0", false, false, {}}, FrequencyScale::Linear},
+    {{"chebyshev_5_odd_shunt_first_low_pass", "5", "0.1", true, true, {}}, FrequencyScale::Linear},
+    {{"chebyshev_4_even_shunt_first_low_pass", "4", "0.5", true, true, {}}, FrequencyScale::Linear},
+    {{"chebyshev_6_even_series_first_low_pass", "6", "1", false, true, {}}, FrequencyScale::Linear},
+    {{"chebyshev_7_odd_series_first_high_pass", "7", "0.5", false, false, {}},
+     FrequencyScale::Linear},
+    {{"chebyshev_4_even_shunt_first_high_pass", "4", "1", true, false, {}}, FrequencyScale::Linear},
+    {{"negative_ripple_table_5_low_pass", "5", "-1", true, true, {}}, FrequencyScale::Linear},
+    {{"chebyshev_5_shunt_first_low_pass_q50", "5", "0.1", true, true, 50}, FrequencyScale::Linear},
+    {{"chebyshev_6_even_series_first_low_pass_q50", "6", "0.5", false, true, 50},
+     FrequencyScale::Linear},
+    {{"chebyshev_4_even_shunt_first_high_pass_q50", "4", "1", true, false, 50},
+     FrequencyScale::Linear},
+    {{"butterworth_3_series_first_high_pass_q50", "3", "0", false, false, 50},
+     FrequencyScale::Linear},
+    {{"negative_ripple_table_4_series_high_pass_q50", "4", "-0.5", false, false, 50},
+     FrequencyScale::Linear},
+    {{"chebyshev_9_logarithmic_low_pass_q250", "9", "0.1", true, true, 250},
+     FrequencyScale::Logarithmic},
+    {{"chebyshev_60_largest_low_pass_to_minus_900_db_q250", "60", "0.1", true, true, 250},
+     FrequencyScale::Linear},
+    {{"chebyshev_60_largest_high_pass_q250", "60", "0.1", false, false, 250},
+     FrequencyScale::Linear},
+    {{"chebyshev_8_logarithmic_high_pass_q250", "8", "0.5", false, false, 250, "2000", "75"},
+     FrequencyScale::Logarithmic},
+};
+
+class NgspiceAgreement : public ::testing::TestWithParam<SpiceRow> {};
+
+TEST_P(NgspiceAgreement, S21WithinAHundredthOfADecibelAtEveryFrequency) {
+    const Ladder ladder = designedladder(GetParam().design);
+    const SweepSpan span = defaultspan(ladder, GetParam().scale, 201);
+    const std::vector<Measured> measured = runngspice(ladder, span);
+    if (span.scale == FrequencyScale::Linear) {
+        ASSERT_EQ(measured.size(), 201u);
+    } else {
+        ASSERT_GE(measured.size(), 201u);
+    }
+    const LadderResponse response(ladder);
+    for (const Measured& point : measured) {
+        EXPECT_NEAR(response.at(point.frequencyHz / 1e6).s21Db, point.s21Db, 0.01)
+            << point.frequencyHz << " Hz";
+    }
+    EXPECT_NEAR(measured.front().frequencyHz, span.startMhz * 1e6, 1e-9 * span.stopMhz * 1e6);
+    EXPECT_NEAR(measured.back().frequencyHz, span.stopMhz * 1e6, 1e-9 * span.stopMhz * 1e6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, NgspiceAgreement, ::testing::ValuesIn(kSpiceDesigns),
+                         [](const auto& info) { return std::string(info.param.design.name); });
+
+// The element lines, in order: name, the two nodes, value. An inductor's loss
+// resistance is followed to its far node, so that `to` is where the element ends.
+struct ElementLine {
+    std::string name;
+    std::string from;
+    std::string to;
+    std::string value;
+};
+
+std::vector<ElementLine> elementlines(const std::string& netlist) {
+    std::vector<ElementLine> lines;
+    const std::regex element(R"(^([CL]\d+) (\S+) (\S+) (\S+)$)");
+    const std::regex loss(R"(^RLOSS\d+ (\S+) (\S+) \S+$)");
+    std::istringstream in(netlist);
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line)) {
+        if (std::regex_match(line, match, element)) {
+            lines.push_back({match[1], match[2], match[3], match[4]});
+        } else if (std::regex_match(line, match, loss) && !lines.empty() &&
+                   lines.back().to == match[1]) {
+            lines.back().to = match[2];
+        }
+    }
+    return lines;
+}
+
+class NetlistDesign : public ::testing::TestWithParam<SpiceRow> {};
+
+TEST_P(NetlistDesign, HoldsTheCircuitFilesElementsOneForOne) {
+    const TDesignState state = designedstate(GetParam().design);
+    const Ladder ladder = ladderfromdesign(state, GetParam().design.inductorQ);
+    const std::vector<std::string> file = circuitlines(state);
+    const std::vector<ElementLine> elements =
+        elementlines(spicenetlist(ladder, defaultspan(ladder), "x.data"));
+    ASSERT_EQ(elements.size(), static_cast<std::size_t>(state.nelem));
+    for (int k = 1; k <= state.nelem; ++k) {
+        // Three lines per element after the 11 header lines: part, connection, value.
+        const std::string& part = file[static_cast<std::size_t>(11 + 3 * (k - 1))];
+        const std::string& conn = file[static_cast<std::size_t>(12 + 3 * (k - 1))];
+        const double value = std::stod(file[static_cast<std::size_t>(13 + 3 * (k - 1))]);
+        const ElementLine& element = elements[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(element.name.substr(0, 1), part == "cap" ? "C" : "L");
+        EXPECT_EQ(element.name.substr(1), std::to_string(k));
+        EXPECT_EQ(element.to == "0", conn == "par") << element.name;
+        EXPECT_EQ(element.value.back(), part == "cap" ? 'p' : 'n');
+        const double netlistValue = std::stod(element.value.substr(0, element.value.size() - 1));
+        EXPECT_NEAR(netlistValue, value, 1e-14 * value) << element.name;  // 15 digits in the file
+        EXPECT_EQ(netlistValue, state.value[k]) << element.name;          // every digit here
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, NetlistDesign, ::testing::ValuesIn(kSpiceDesigns),
+                         [](const auto& info) { return std::string(info.param.design.name); });
+
+TEST(NetlistText, ShowsTheLadderFromLoadToSource) {
+    // N = 3 Butterworth at 10 MHz and 50 ohms, shunt first: 1/(2π·10 MHz·50 Ω) =
+    // 318.309886183790671 pF, 2·50 Ω/(2π·10 MHz) = 1591.54943091895336 nH, and at Q 100
+    // a loss resistance of 2π·10 MHz·1591.549 nH / 100 = 1 ohm; all to double rounding.
+    const Ladder ladder = designedladder({"butterworth_3", "3", "0", true, true, 100});
+    const std::string netlist =
+        spicenetlist(ladder, {0, 30, 301, FrequencyScale::Linear}, "b3-s21.data");
+    EXPECT_THAT(netlist,
+                ::testing::ContainsRegex("\n"
+                                         "Rload load 0 50\n"
+                                         "C1 load 0 318\\.309886183790[67][0-9]*p\n"
+                                         "L2 in l2_loss 1591\\.549430918953[0-9]*n\n"
+                                         "RLOSS2 l2_loss load (1|0\\.99999999999999[0-9]*)\n"
+                                         "C3 in 0 318\\.309886183790[67][0-9]*p\n"
+                                         "Rsource gen in 50\n"
+                                         "Vsource gen 0 dc 0 ac 1\n"
+                                         "\\.ac lin 301 0meg 30meg\n"));
+    EXPECT_THAT(netlist, ::testing::HasSubstr("let s21_db = db(2 * sqrt(50 / 50) * v(load))\n"
+                                              "wrdata b3-s21.data s21_db\n"));
+    EXPECT_TRUE(netlist.starts_with("* Tarvo low-pass LC ladder: 3 elements, 3 dB cutoff 10 MHz"));
+    EXPECT_TRUE(netlist.ends_with(".endc\n.end\n"));
+}
+
+TEST(NetlistText, UsesAPointWhateverTheDecimalSeparator) {
+    const Ladder ladder = designedladder({"chebyshev_4", "4", "0.5", true, true, 250});
+    const std::string withPoint = spicenetlist(ladder, defaultspan(ladder), "x.data");
+    const testing::SeparatorGuard comma(",");
+    EXPECT_EQ(spicenetlist(designedladder({"chebyshev_4", "4", "0,5", true, true, 250}),
+                           defaultspan(ladder), "x.data"),
+              withPoint);
+    EXPECT_FALSE(std::regex_search(withPoint, std::regex("[0-9],[0-9]")));
+}
+
+TEST(NetlistText, LogarithmicSpanGivesWholePointsPerDecade) {
+    const Ladder ladder = designedladder({"chebyshev_5", "5", "0.1", true, true, 250});
+    // 1 to 1000 MHz is 3 decades: 1000 intervals need 334 points per decade.
+    EXPECT_THAT(spicenetlist(ladder, {1, 1000, 1001, FrequencyScale::Logarithmic}, "x.data"),
+                ::testing::HasSubstr(".ac dec 334 1meg 1000meg\n"));
+}
+
+struct DataFileRow {
+    const char* path;
+    const char* dataFile;
+};
+
+class SpiceDataFile : public ::testing::TestWithParam<DataFileRow> {};
+
+TEST_P(SpiceDataFile, IsNamedAfterTheNetlistWithoutBlanks) {
+    EXPECT_EQ(spicedatafilename(GetParam().path), GetParam().dataFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpiceDataFile,
+                         ::testing::Values(DataFileRow{"lp5.cir", "lp5-s21.data"},
+                                           DataFileRow{"/home/rf/filters/hp 7.cir",
+                                                       "hp_7-s21.data"},
+                                           DataFileRow{"design", "design-s21.data"},
+                                           DataFileRow{"two.dots.cir", "two.dots-s21.data"},
+                                           DataFileRow{"\xC3\xA4.cir", "__-s21.data"}),
+                         [](const auto& info) { return "row_" + std::to_string(info.index); });
+
+TEST(SaveSpiceNetlist, RefusesABadSpanBeforeTouchingTheDisk) {
+    const TemporaryFolder folder;
+    const Ladder ladder = designedladder({"high_pass", "5", "0.1", true, false, 250});
+    try {
+        savespicenetlist(folder.file("hp.cir"), ladder, {0, 30, 11, FrequencyScale::Linear});
+        FAIL() << "no error";
+    } catch (const AnalysisError& error) {
+        EXPECT_STREQ(error.what(), "A high-pass ladder has no response at 0 MHz");
+    }
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST(SaveSpiceNetlist, ReportsAFolderThatIsNotThere) {
+    const TemporaryFolder folder;
+    const Ladder ladder = designedladder({"low_pass", "5", "0.1", true, true, 250});
+    try {
+        savespicenetlist(folder.file("missing/lp.cir"), ladder, defaultspan(ladder));
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+}
+
+}  // namespace
+}  // namespace tarvo
