@@ -2,8 +2,14 @@
 
 #include "calc/design_filter.h"
 #include "calc/generate_table.h"
+#include "calc/ladder.h"
+#include "calc/topology_choice.h"
 #include "circuit/circuit_file.h"
+#include "circuit/response_csv.h"
+#include "circuit/spice_netlist.h"
+#include "text/checked_arithmetic.h"
 #include "text/errors.h"
+#include "text/number_text.h"
 
 namespace tarvo::cli {
 namespace {
@@ -12,17 +18,34 @@ void typeinto(WindowAccess& window, Field field, const std::optional<std::string
     if (text) window.setfieldtext(field, *text);
 }
 
+// The design's default span with the start, stop and point count the user gave, read
+// like the window's numbers.
+SweepSpan sweepspan(const CliOptions& options, const Ladder& ladder) {
+    const FrequencyScale scale = options.logarithmic ? FrequencyScale::Logarithmic : FrequencyScale::Linear;
+    const int points = options.pointsText ? parseinteger(*options.pointsText) : kDefaultSweepPoints;
+    SweepSpan span = defaultspan(ladder, scale, points);
+    if (options.startMhzText) span.startMhz = checked::store(parsereal(*options.startMhzText));
+    if (options.stopMhzText) span.stopMhz = checked::store(parsereal(*options.stopMhzText));
+    return span;
+}
+
+void exportresponse(const CliOptions& options, DesignRun& run) {
+    run.inductorQ = readinductorq(run.window.fieldtext(Field::Edit7));
+    const Ladder ladder = ladderfromdesign(run.state, run.inductorQ);
+    const SweepSpan span = sweepspan(options, ladder);
+    checkspan(ladder, span);
+    run.sweep = span;
+    if (options.responsePath) {
+        saveresponsecsv(*options.responsePath, sweepresponse(ladder, span));
+        run.responsePath = options.responsePath;
+    }
+    if (options.spicePath) {
+        savespicenetlist(*options.spicePath, ladder, span);
+        run.spicePath = options.spicePath;
+    }
+}
+
 }  // namespace
-
-void chooseseriesfirst(TDesignState& state, WindowAccess& window) {
-    state.parallel = false;
-    window.clearlist(List::Memo2);
-}
-
-void choosehighpass(TDesignState& state, WindowAccess& window) {
-    state.lowpass = false;
-    window.clearlist(List::Memo2);
-}
 
 DesignRun rundesign(const CliOptions& options) {
     DesignRun run;
@@ -37,8 +60,8 @@ DesignRun rundesign(const CliOptions& options) {
         run.tableGenerated = true;
         // A fresh window has "Parallel" and "Low Pass" checked, so only a change away
         // from them runs a handler.
-        if (options.seriesFirst) chooseseriesfirst(run.state, run.window);
-        if (options.highPass) choosehighpass(run.state, run.window);
+        if (options.seriesFirst) chooseparallel(run.state, run.window, false);
+        if (options.highPass) chooselowpass(run.state, run.window, false);
         if (!options.tableOnly) {
             designfilter(run.state, run.window);
             run.filterDesigned = true;
@@ -47,6 +70,7 @@ DesignRun rundesign(const CliOptions& options) {
             saveas(run.state, run.window);
             run.savedPath = run.state.filename;
         }
+        if (options.responsePath || options.spicePath) exportresponse(options, run);
     } catch (const Error& error) {
         run.errorBoxText = withfullstop(error.what());
     }

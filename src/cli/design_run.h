@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/design_state.h"
+#include "calc/frequency_sweep.h"
 #include "calc/memory_window.h"
 #include "cli/command_line.h"
 
@@ -16,21 +17,24 @@ struct DesignRun {
     bool tableGenerated = false;
     bool filterDesigned = false;
     std::optional<std::string> savedPath;     // the circuit file written
+    std::optional<SweepSpan> sweep;           // the frequencies of the response and netlist
+    std::optional<long double> inductorQ;     // the Q they used; nothing: lossless
+    std::optional<std::string> responsePath;  // the CSV written
+    std::optional<std::string> spicePath;     // the netlist written
     std::optional<std::string> errorBoxText;  // the failing step's message, full stop applied
 };
 
 // Does what a user would do in a freshly started window: types the given texts into
 // their fields, clicks "Generate G(n) table", checks "Series" and "High Pass" when asked,
 // clicks "Design Filter" unless tableOnly, and with a savePath chooses "Save As..." with
-// the dialog answering that path. Stops at the first step that fails and keeps what the
-// steps before it did. Uses the process-wide decimal separator as it stands.
+// the dialog answering that path. Then, with a responsePath or spicePath, it analyses
+// the design over the sweep of the options (the design's default span, with the start,
+// stop and count given) with the Q of Edit7, lossless when that text does not read, and
+// writes the CSV, then the netlist. Stops at the first step that fails and keeps what the
+// steps before it did. Uses the process-wide decimal separator as it stands, also for
+// the sweep's texts.
 //
 // Catches every tarvo::Error into errorBoxText; throws nothing else of its own.
 DesignRun rundesign(const CliOptions& options);
-
-// The "Series" and "High Pass" radio buttons becoming checked: the flag changes and the
-// design listing is cleared, as the window's handlers do.
-void chooseseriesfirst(TDesignState& state, WindowAccess& window);
-void choosehighpass(TDesignState& state, WindowAccess& window);
 
 }  // namespace tarvo::cli

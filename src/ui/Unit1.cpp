@@ -15,6 +15,7 @@
 
 #include "calc/design_filter.h"
 #include "calc/generate_table.h"
+#include "calc/topology_choice.h"
 #include "circuit/circuit_file.h"
 #include "ui/Unit2.h"
 #include "ui/circuit_save_dialog.h"
@@ -273,31 +274,19 @@ void Tform1::Button3Click() {
 }
 
 void Tform1::RadioButton1Click() {
-    runguarded(this, [this] {
-        state_.parallel = true;
-        clearlist(List::Memo2);
-    });
+    runguarded(this, [this] { chooseparallel(state_, *this, true); });
 }
 
 void Tform1::RadioButton2Click() {
-    runguarded(this, [this] {
-        state_.parallel = false;
-        clearlist(List::Memo2);
-    });
+    runguarded(this, [this] { chooseparallel(state_, *this, false); });
 }
 
 void Tform1::RadioButton3Click() {
-    runguarded(this, [this] {
-        state_.lowpass = true;
-        clearlist(List::Memo2);
-    });
+    runguarded(this, [this] { chooselowpass(state_, *this, true); });
 }
 
 void Tform1::RadioButton4Click() {
-    runguarded(this, [this] {
-        state_.lowpass = false;
-        clearlist(List::Memo2);
-    });
+    runguarded(this, [this] { chooselowpass(state_, *this, false); });
 }
 
 void Tform1::SaveAs1Click() {

@@ -9,6 +9,7 @@
 #include "calc/design_filter.h"
 #include "calc/generate_table.h"
 #include "calc/memory_window.h"
+#include "calc/topology_choice.h"
 #include "text/errors.h"
 
 namespace tarvo {
@@ -283,6 +284,23 @@ TEST(DesignFilterPosition, ShuntPartsAlternateFromTheLoad) {
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(isshunt(state, k), k % 2 == 1) << k;
     state.parallel = false;
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(isshunt(state, k), k % 2 == 0) << k;
+}
+
+TEST(TopologyChoice, ClearsTheListingButKeepsTheElements) {
+    TDesignState state;
+    MemoryWindow window;
+    generatetable(state, window);
+    designfilter(state, window);
+    const TDesignState designed = state;
+
+    chooseparallel(state, window, false);
+    EXPECT_FALSE(state.parallel);
+    EXPECT_TRUE(window.lines(List::Memo2).empty());
+    chooselowpass(state, window, false);
+    EXPECT_FALSE(state.lowpass);
+    EXPECT_EQ(state.part, designed.part);
+    EXPECT_EQ(state.value, designed.value);
+    EXPECT_EQ(state.rsource, designed.rsource);
 }
 
 }  // namespace
