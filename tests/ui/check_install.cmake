@@ -10,6 +10,7 @@ if(NOT installResult EQUAL 0)
 endif()
 foreach(installed
     bin/Tarvo
+    bin/tarvo-cli
     share/applications/tarvo.desktop
     share/icons/hicolor/scalable/apps/tarvo.svg
     share/icons/hicolor/32x32/apps/tarvo.png)
