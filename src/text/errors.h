@@ -1,15 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace tarvo {
 
-// Base of every failure a user can meet. what() is the message the error box shows,
-// before the full-stop rule (see withfullstop) is applied.
+// Base of every failure a user can meet. message() is the message the error box shows,
+// before the full-stop rule (see withfullstop) is applied. what() holds the same text
+// but, being a C string, ends at the first NUL byte, which a field's text can carry into
+// a conversion message; message() keeps the whole of it.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message)
+        : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+
+    const std::string& message() const noexcept { return *message_; }
+
+private:
+    // Shared, so that copying the exception cannot throw, as std::runtime_error's own copy cannot.
+    std::shared_ptr<const std::string> message_;
 };
 
 // A field's text is not a number of the expected kind.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "support/separator_guard.h"
@@ -148,9 +149,11 @@ TEST(FormatInteger, WritesDigitsAndSign) {
 
 // ---- parseinteger -----------------------------------------------------------------
 
+using namespace std::string_view_literals;
+
 struct IntegerRow {
     const char* name;
-    const char* text;
+    std::string_view text;  // may hold a NUL byte
     bool valid;
     std::int32_t value;
 };
@@ -181,21 +184,23 @@ const IntegerRow kIntegerRows[] = {
     {"nine_hex_digits", "$100000000", false, 0},
     {"exponent", "1E3", false, 0},
     {"double_sign", "--5", false, 0},
+    {"nul_byte_inside_stays_in_message", "1\0" "2"sv, false, 0},
 };
 
 class ParseInteger : public ::testing::TestWithParam<IntegerRow> {};
 
 TEST_P(ParseInteger, ReadsOrRejectsWithTheWholeText) {
     const IntegerRow& row = GetParam();
+    const std::string text(row.text);
     if (row.valid) {
-        EXPECT_EQ(parseinteger(row.text), row.value);
+        EXPECT_EQ(parseinteger(text), row.value);
         return;
     }
     try {
-        parseinteger(row.text);
-        FAIL() << "accepted '" << row.text << "'";
+        parseinteger(text);
+        FAIL() << "accepted '" << text << "'";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + std::string(row.text) + "' is not a valid integer value");
+        EXPECT_EQ(error.message(), "'" + text + "' is not a valid integer value");
     }
 }
 
@@ -206,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseInteger, ::testing::ValuesIn(kIntegerRows),
 
 struct RealRow {
     const char* name;
-    const char* text;  // written with "."; the ',' runs swap it in
+    std::string_view text;  // written with "."; the ',' runs swap it in; may hold a NUL byte
     bool valid;
     long double value;
 };
@@ -239,6 +244,7 @@ const RealRow kRealRows[] = {
     {"leading_tab", "\t1", false, 0},
     {"grouping_character", "1'000", false, 0},
     {"letters", "abc", false, 0},
+    {"nul_byte_inside_stays_in_message", "1\0" ".5"sv, false, 0},
 };
 
 class ParseReal : public ::testing::TestWithParam<std::tuple<RealRow, std::string>> {};
@@ -246,7 +252,7 @@ class ParseReal : public ::testing::TestWithParam<std::tuple<RealRow, std::strin
 TEST_P(ParseReal, ReadsOrRejectsWithTheWholeText) {
     const auto& [row, separator] = GetParam();
     SeparatorGuard guard(separator);
-    const std::string text = withseparator(row.text, separator);
+    const std::string text = withseparator(std::string(row.text), separator);
     if (row.valid) {
         EXPECT_EQ(parsereal(text), row.value);
         return;
@@ -255,7 +261,7 @@ TEST_P(ParseReal, ReadsOrRejectsWithTheWholeText) {
         parsereal(text);
         FAIL() << "accepted '" << text << "'";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid floating point value");
+        EXPECT_EQ(error.message(), "'" + text + "' is not a valid floating point value");
     }
 }
 
