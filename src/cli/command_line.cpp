@@ -16,7 +16,7 @@ struct OptionSpec {
     std::variant<FlagMember, ValueMember> member;
 };
 
-constexpr std::array<OptionSpec, 12> kOptions = {{
+constexpr std::array<OptionSpec, 18> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -26,6 +26,12 @@ constexpr std::array<OptionSpec, 12> kOptions = {{
     {"--q", &CliOptions::inductorQText},
     {"--table-only", &CliOptions::tableOnly},
     {"--save", &CliOptions::savePath},
+    {"--response", &CliOptions::responsePath},
+    {"--spice", &CliOptions::spicePath},
+    {"--fstart", &CliOptions::startMhzText},
+    {"--fstop", &CliOptions::stopMhzText},
+    {"--points", &CliOptions::pointsText},
+    {"--log", &CliOptions::logarithmic},
     {"--decimal-separator", &CliOptions::decimalSeparator},
     {"--json", &CliOptions::json},
     {"--help", &CliOptions::help},
@@ -75,13 +81,22 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         throw UsageError("the decimal separator must be one character, not " +
                          quoted(*options.decimalSeparator));
     }
+    const bool exports = options.responsePath || options.spicePath;
+    if (!exports && (options.startMhzText || options.stopMhzText || options.pointsText || options.logarithmic)) {
+        throw UsageError("--fstart, --fstop, --points and --log need --response or --spice");
+    }
+    if (exports && options.tableOnly) {
+        throw UsageError("--response and --spice need a design, not --table-only");
+    }
     return options;
 }
 
 std::string usagetext() {
     return "Usage: tarvo-cli [--n TEXT] [--ripple TEXT] [--cutoff TEXT] [--load TEXT]\n"
            "                 [--series] [--highpass] [--q TEXT] [--table-only]\n"
-           "                 [--save FILE] [--decimal-separator C] [--json]\n"
+           "                 [--save FILE] [--response FILE] [--spice FILE]\n"
+           "                 [--fstart MHZ] [--fstop MHZ] [--points N] [--log]\n"
+           "                 [--decimal-separator C] [--json]\n"
            "       tarvo-cli --help\n";
 }
 
@@ -94,7 +109,8 @@ std::string helptext() {
            "with the ratio of the 3 dB cutoff to the ripple cutoff, then scales it to\n"
            "capacitors in pF and inductors in nH for your cutoff and load, element 1 next\n"
            "to the load, and gives the source resistance that terminates the other end.\n"
-           "It can save the design as a circuit file for the analysis program VRTA.\n"
+           "It can save the design as a circuit file for the analysis program VRTA, its\n"
+           "frequency response as CSV, and an ngspice netlist to simulate it.\n"
            "\n"
            "Numbers are read and written as in the window, with the decimal separator of\n"
            "your locale. An option left out keeps the window's start-up value.\n"
@@ -110,18 +126,36 @@ std::string helptext() {
            "                  shunt part); the ladder alternates shunt and series parts\n"
            "  --highpass      high pass: shunt inductors and series capacitors (default:\n"
            "                  low pass, shunt capacitors and series inductors)\n"
-           "  --q TEXT        unloaded Q of the inductors, written to the circuit file\n"
-           "                  (default 250)\n"
+           "  --q TEXT        unloaded Q of the inductors, written to the circuit file and\n"
+           "                  used by --response and --spice (default 250)\n"
            "  --table-only    stop after the prototype table; design no parts\n"
            "  --save FILE     save the circuit file as FILE, exactly that path; an existing\n"
            "                  file is replaced whole, or kept as it was when the save fails\n"
+           "  --response FILE\n"
+           "                  save the frequency response of the design as CSV: the header\n"
+           "                  freq_mhz,s21_db,s21_deg,s11_db,group_delay_ns, then one row per\n"
+           "                  frequency, numbers always with \".\" for other tools. S21 is the\n"
+           "                  transducer gain, S11 the reflection at the source referred to\n"
+           "                  the source resistance. Each inductor has the fixed loss\n"
+           "                  resistance 2*pi*fcut*L/Q of the --q value, set at the 3 dB\n"
+           "                  cutoff; a Q text that does not read gives lossless inductors\n"
+           "  --spice FILE    save an ngspice netlist of the design with an AC analysis over\n"
+           "                  the same frequencies; \"ngspice -b FILE\" writes S21 in dB to\n"
+           "                  FILE's name with -s21.data, in the folder it runs in\n"
+           "  --fstart MHZ    first frequency of --response and --spice (default 0 for a low\n"
+           "                  pass, a third of the cutoff for a high pass; with --log a low\n"
+           "                  pass starts at a hundredth of the cutoff)\n"
+           "  --fstop MHZ     last frequency (default 3 times the cutoff)\n"
+           "  --points N      number of frequencies, 2 to 1000000 (default 1001)\n"
+           "  --log           space the frequencies evenly on a logarithmic scale\n"
            "  --decimal-separator C\n"
            "                  read and write numbers with the character C as the decimal\n"
            "                  separator instead of your locale's\n"
            "  --json          print one JSON object: the window's fields \"Edit1\" (N),\n"
            "                  \"Edit2\" (ripple), \"Edit3\" (cutoff ratio), \"Edit4\" (cutoff),\n"
            "                  \"Edit5\" (load), \"Edit7\" (Q), the lists \"Memo1\" (table) and\n"
-           "                  \"Memo2\" (design) as arrays of lines, \"error\" and \"saved\"\n"
+           "                  \"Memo2\" (design) as arrays of lines, \"error\", \"saved\",\n"
+           "                  \"response\" and \"spice\" (the files written, or null)\n"
            "  --help          show this help\n"
            "\n"
            "The steps stop at the first failure. Exit status: 0 when every step succeeded,\n"

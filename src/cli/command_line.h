@@ -19,6 +19,12 @@ struct CliOptions {
     bool highPass = false;     // "High Pass"
     bool tableOnly = false;    // stop after "Generate G(n) table"
     std::optional<std::string> savePath{};          // the save dialog's answer
+    std::optional<std::string> responsePath{};      // the sweep as CSV
+    std::optional<std::string> spicePath{};         // the ngspice netlist
+    std::optional<std::string> startMhzText{};      // the sweep's first frequency
+    std::optional<std::string> stopMhzText{};       // the sweep's last frequency
+    std::optional<std::string> pointsText{};        // the sweep's number of frequencies
+    bool logarithmic = false;  // frequencies evenly spaced on a logarithmic scale
     std::optional<std::string> decimalSeparator{};  // one character; overrides the locale's
     bool json = false;
     bool help = false;
@@ -35,7 +41,8 @@ public:
 
 // Reads the arguments after the program name. An option's value is the argument that
 // follows it, whatever it looks like ("--ripple -1"), or the text after "=" in
-// "--ripple=-1". A later option overrides an earlier one.
+// "--ripple=-1". A later option overrides an earlier one. The sweep options need
+// --response or --spice, and those need a design, so not --table-only.
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "circuit/spice_netlist.h"
+#include "text/number_text.h"
+
 namespace tarvo::cli {
 namespace {
 
@@ -21,6 +24,8 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     for (List list : kLists) report[controlname(list)] = run.window.lines(list);
     report["error"] = run.errorBoxText ? nlohmann::ordered_json(*run.errorBoxText) : nullptr;
     report["saved"] = run.savedPath ? nlohmann::ordered_json(*run.savedPath) : nullptr;
+    report["response"] = run.responsePath ? nlohmann::ordered_json(*run.responsePath) : nullptr;
+    report["spice"] = run.spicePath ? nlohmann::ordered_json(*run.spicePath) : nullptr;
     return report;
 }
 
@@ -52,6 +57,22 @@ std::string readablereport(const DesignRun& run) {
                             window.fieldtext(Field::Edit7) + "\n";
         appendlines(saved, window.informationshown());
         sections.push_back(std::move(saved));
+    }
+    if (run.responsePath || run.spicePath) {
+        const SweepSpan& span = *run.sweep;
+        std::string sweep = "Sweep of " + formatinteger(span.points) +
+                            (span.scale == FrequencyScale::Linear ? " linear" : " logarithmic") +
+                            " points from " + formatgeneral(span.startMhz) + " to " +
+                            formatgeneral(span.stopMhz) + " MHz, " +
+                            (run.inductorQ ? "inductor Q " + formatgeneral(*run.inductorQ)
+                                           : "lossless inductors (the Q text does not read)") +
+                            "\n";
+        if (run.responsePath) sweep += "Response " + *run.responsePath + "\n";
+        if (run.spicePath) {
+            sweep += "SPICE netlist " + *run.spicePath + ", writing " + spicedatafilename(*run.spicePath) +
+                     " when ngspice runs it\n";
+        }
+        sections.push_back(std::move(sweep));
     }
     std::string text;
     for (const auto& section : sections) text += (text.empty() ? "" : "\n") + section;

@@ -10,12 +10,14 @@ namespace tarvo::cli {
 
 // The window as the run left it: "Edit1".."Edit7" (texts), "Memo1" and "Memo2" (arrays
 // of their lines, starting from the start-up contents), "error" (the error box text or
-// null) and "saved" (the circuit file's path or null), in that order.
+// null), "saved" (the circuit file's path or null), "response" and "spice" (the CSV's and
+// the netlist's paths or null), in that order.
 nlohmann::ordered_json jsonreport(const DesignRun& run);
 
 // The results of the steps that succeeded, as the window shows them: the prototype
-// table with the cutoff ratio, the design listing, and the saved file with its
-// confirmation, separated by empty lines. A step that failed or did not run adds nothing.
+// table with the cutoff ratio, the design listing, the saved file with its
+// confirmation, and the response and netlist files with their sweep, separated by empty
+// lines. A step that failed or did not run adds nothing.
 std::string readablereport(const DesignRun& run);
 
 }  // namespace tarvo::cli

@@ -52,6 +52,17 @@ const AcceptedRow kAccepted[] = {
       .decimalSeparator = ",",
       .json = true,
       .help = true}},
+    {"every_sweep_option",
+     {"--response", "lp.csv", "--spice", "lp.spice", "--fstart", "0.5", "--fstop", "40", "--points", "201",
+      "--log"},
+     {.responsePath = "lp.csv",
+      .spicePath = "lp.spice",
+      .startMhzText = "0.5",
+      .stopMhzText = "40",
+      .pointsText = "201",
+      .logarithmic = true}},
+    {"sweep_options_with_the_netlist_alone", {"--spice", "x.cir", "--points", "3"},
+     {.spicePath = "x.cir", .pointsText = "3"}},
 };
 
 class CliCommandLineAccepted : public ::testing::TestWithParam<AcceptedRow> {};
@@ -81,6 +92,14 @@ const RefusedRow kRefused[] = {
     {"empty_separator", {"--decimal-separator", ""}, "the decimal separator must be one character, not ''"},
     {"two_character_separator", {"--decimal-separator=,,"},
      "the decimal separator must be one character, not ',,'"},
+    {"sweep_option_without_an_export", {"--fstart", "1"},
+     "--fstart, --fstop, --points and --log need --response or --spice"},
+    {"logarithmic_without_an_export", {"--log", "--save", "lp.cir"},
+     "--fstart, --fstop, --points and --log need --response or --spice"},
+    {"response_without_a_design", {"--response", "lp.csv", "--table-only"},
+     "--response and --spice need a design, not --table-only"},
+    {"netlist_without_a_design", {"--table-only", "--spice", "lp.cir"},
+     "--response and --spice need a design, not --table-only"},
 };
 
 class CliCommandLineRefused : public ::testing::TestWithParam<RefusedRow> {};
@@ -104,6 +123,8 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         {"--n", "TEXT"},       {"--ripple", "TEXT"},       {"--cutoff", "TEXT"},
         {"--load", "TEXT"},    {"--series", ""},           {"--highpass", ""},
         {"--q", "TEXT"},       {"--table-only", ""},       {"--save", "FILE"},
+        {"--response", "FILE"}, {"--spice", "FILE"},       {"--fstart", "MHZ"},
+        {"--fstop", "MHZ"},    {"--points", "N"},          {"--log", ""},
         {"--decimal-separator", "C"}, {"--json", ""},      {"--help", ""},
     };
     for (const auto& [name, value] : synopsis) {
@@ -112,6 +133,7 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         EXPECT_NE(helptext().find("\n  " + shown), std::string::npos) << shown;
         std::vector<std::string> arguments = {name};
         if (!value.empty()) arguments.push_back(name == "--decimal-separator" ? "," : "x");
+        if (value == "MHZ" || value == "N" || name == "--log") arguments.insert(arguments.end(), {"--response", "x"});
         EXPECT_NO_THROW(parsecommandline(arguments)) << shown;
     }
 }

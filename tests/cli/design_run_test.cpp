@@ -130,6 +130,8 @@ TEST_P(CliDesignRunTable, LeavesTheWindowAsTheStepsMadeIt) {
     expected["Memo2"] = row.memo2;
     expected["error"] = row.error ? nlohmann::ordered_json(*row.error) : nullptr;
     expected["saved"] = nullptr;
+    expected["response"] = nullptr;
+    expected["spice"] = nullptr;
     EXPECT_EQ(jsonreport(run).dump(1), expected.dump(1));
     EXPECT_EQ(run.errorBoxText, row.error);
     EXPECT_THAT(run.window.informationshown(), IsEmpty());

@@ -89,6 +89,9 @@ const StatusRow kStatuses[] = {
     {"bad_q_with_save", {"--q", "abc", "--save", "lp.cir"}, 1, "'abc' is not a valid floating point value.\n"},
     {"unknown_option", {"--bogus"}, 2, "tarvo-cli: unknown option '--bogus'\nUsage: tarvo-cli "},
     {"missing_value", {"--save"}, 2, "tarvo-cli: option '--save' needs a value\nUsage: tarvo-cli "},
+    {"sweep_option_alone", {"--points", "11"}, 2,
+     "tarvo-cli: --fstart, --fstop, --points and --log need --response or --spice\nUsage: tarvo-cli "},
+    {"sweep_refused", {"--points", "1", "--response", "lp.cir"}, 1, "The sweep needs from 2 to 1000000 points.\n"},
 };
 
 class CliProgramStatus : public ::testing::TestWithParam<StatusRow> {
