@@ -16,21 +16,26 @@ constexpr long double kTenToThe18 = 1e18L;
 // The 18 digits of round(|value| × 10^(18 - q)) with 10^(q-1) <= |value| < 10^q,
 // value finite and nonzero. q is estimated from the logarithm and corrected by the
 // size of the scaled result.
+//
+// q must be checked on the product before it is rounded to a whole number: for a
+// magnitude just below a power of ten (an extended value such as 10^18 - 1) the
+// logarithm rounds up to a whole number and q comes out one too large; the product then
+// lies just below 10^17, and rounding it would give 10^17 and lose the 18th digit.
 std::string rawdigits(long double magnitude, int& exponent) {
     exponent = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const long double scaled =
-            std::nearbyint(scalebypoweroften(magnitude, kRawDigits - exponent));
+        const long double product = scalebypoweroften(magnitude, kRawDigits - exponent);
+        if (product < kTenToThe17) {
+            exponent -= 1;
+            continue;
+        }
+        const long double scaled = std::nearbyint(product);
         if (scaled == kTenToThe18) {  // rounding carried into a 19th digit
             exponent += 1;
             return "1" + std::string(kRawDigits - 1, '0');
         }
         if (scaled > kTenToThe18) {
             exponent += 1;
-            continue;
-        }
-        if (scaled < kTenToThe17) {
-            exponent -= 1;
             continue;
         }
         std::string digits = std::to_string(static_cast<std::uint64_t>(scaled));

@@ -27,7 +27,7 @@ std::string separatorname(const std::string& separator) { return separator == ".
 
 struct FixedRow {
     const char* name;
-    double value;
+    long double value;
     int precision;
     int decimals;
     const char* text;
@@ -65,6 +65,9 @@ const FixedRow kFixedRows[] = {
     {"no_decimals_negative_tie", -2.5, 8, 0, "-3"},
     {"precision_below_two_counts_as_two", 123.0, 1, 2, "1.2E2"},
     {"precision_above_eighteen_counts_as_eighteen", 0.5, 30, 3, "0.500"},
+    // Extended values just below a power of ten keep all 18 digits.
+    {"eighteen_nines_below_ten_to_eighteen", 999999999999999999.0L, 18, 0, "999999999999999999"},
+    {"eighteen_nines_below_ten_to_seventeen", 99999999999999999.9L, 18, 1, "99999999999999999.9"},
 };
 
 class FormatFixed : public ::testing::TestWithParam<std::tuple<FixedRow, std::string>> {};
