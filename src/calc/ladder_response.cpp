@@ -83,11 +83,11 @@ inline void seriesstep(Chain& c, const Stage& stage) {
         const complex z(stage.lossOhms, c.omega * stage.listedValue);
         c.dv += timesimaginary(stage.derivativeCoefficient, current) + product(todouble(z), c.di);
         c.v += product(z, c.i);
-    } else {  // Z = jX with X = -1/(ωC), Z' = -jX/ω
-        const extended reactance = -1 / (c.omegaPico * stage.listedValue);
+    } else {  // Z = jX with X = -1/(ωC) = -10^3/(ω·pF), Z' = -jX/ω
+        const extended reactance = -1000 / (c.omega * stage.listedValue);
         const double reactanceDouble = static_cast<double>(reactance);
-        c.dv += timesimaginary(-reactanceDouble * c.reciprocalOmegaDouble, current) +
-                timesimaginary(reactanceDouble, c.di);
+        // Z'·I + Z·I' = jX·(I' − I/ω)
+        c.dv += timesimaginary(reactanceDouble, c.di - current * c.reciprocalOmegaDouble);
         c.v += timesimaginary(reactance, c.i);
     }
 }
@@ -108,11 +108,11 @@ inline void shuntstep(Chain& c, const Stage& stage) {
             1 / (resistance * resistance + reactance * reactance);
         const complex y(resistance * reciprocalMagnitudeSquared,
                         -reactance * reciprocalMagnitudeSquared);
-        const derivative yDouble = todouble(y);
-        c.di += product(timesimaginary(-stage.derivativeCoefficient, product(yDouble, yDouble)),
-                        voltage) +
-                product(yDouble, c.dv);
-        c.i += product(y, c.v);
+        // (Y·V)' = Y'·V + Y·V' = Y·(V' − jL·Y·V), reusing Y·V
+        const complex current = product(y, c.v);
+        c.di += product(todouble(y),
+                        c.dv - timesimaginary(stage.derivativeCoefficient, todouble(current)));
+        c.i += current;
     }
 }
 

@@ -1,0 +1,49 @@
+// One 1001-point sweep of a 60-element design, the largest the program designs, over
+// the default span: what the response window recomputes after every "Design Filter".
+// The target for the low pass is under 0.5 ms. scripts/compare-ngspice times the same
+// sweep in ngspice.
+#include <benchmark/benchmark.h>
+
+#include "calc/design_filter.h"
+#include "calc/frequency_sweep.h"
+#include "calc/generate_table.h"
+#include "calc/ladder.h"
+#include "calc/memory_window.h"
+
+namespace tarvo {
+namespace {
+
+// N = 60, 0.1 dB Chebyshev at 10 MHz into 50 ohms, shunt part next to the load, inductor
+// Q 250: the window's start-up texts with N = 60, and `tarvo-cli --n 60`.
+Ladder sixtyelementladder(bool lowpass) {
+    TDesignState state;
+    MemoryWindow window;
+    window.setfieldtext(Field::Edit1, "60");
+    generatetable(state, window);
+    state.lowpass = lowpass;
+    designfilter(state, window);
+    return ladderfromdesign(state, 250.0L);
+}
+
+void sweep(benchmark::State& benchmarkState, bool lowpass) {
+    const Ladder ladder = sixtyelementladder(lowpass);
+    const SweepSpan span = defaultspan(ladder);
+    for (auto _ : benchmarkState) {
+        auto points = sweepresponse(ladder, span);
+        benchmark::DoNotOptimize(points.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Sweep1001Points60ElementLowPass(benchmark::State& state) {
+    sweep(state, true);
+}
+void BM_Sweep1001Points60ElementHighPass(benchmark::State& state) {
+    sweep(state, false);
+}
+
+BENCHMARK(BM_Sweep1001Points60ElementLowPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sweep1001Points60ElementHighPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarvo
