@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <locale>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,22 +129,42 @@ struct ElementLine {
     std::string value;
 };
 
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> result;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) result.push_back(word);
+    return result;
+}
+
+bool startsnumbered(const std::string& word, const std::string& prefix) {
+    return word.size() > prefix.size() && word.starts_with(prefix) &&
+           word.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
 std::vector<ElementLine> elementlines(const std::string& netlist) {
     std::vector<ElementLine> lines;
-    const std::regex element(R"(^([CL]\d+) (\S+) (\S+) (\S+)$)");
-    const std::regex loss(R"(^RLOSS\d+ (\S+) (\S+) \S+$)");
     std::istringstream in(netlist);
     std::string line;
-    std::smatch match;
     while (std::getline(in, line)) {
-        if (std::regex_match(line, match, element)) {
-            lines.push_back({match[1], match[2], match[3], match[4]});
-        } else if (std::regex_match(line, match, loss) && !lines.empty() &&
-                   lines.back().to == match[1]) {
-            lines.back().to = match[2];
+        const std::vector<std::string> w = words(line);
+        if (w.size() != 4) continue;
+        if (startsnumbered(w[0], "C") || startsnumbered(w[0], "L")) {
+            lines.push_back({w[0], w[1], w[2], w[3]});
+        } else if (startsnumbered(w[0], "RLOSS") && !lines.empty() && lines.back().to == w[1]) {
+            lines.back().to = w[2];
         }
     }
     return lines;
+}
+
+// True when a digit, a comma and a digit follow each other: a decimal comma.
+bool hasdecimalcomma(const std::string& text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t k = 1; k + 1 < text.size(); ++k) {
+        if (text[k] == ',' && digit(text[k - 1]) && digit(text[k + 1])) return true;
+    }
+    return false;
 }
 
 class NetlistDesign : public ::testing::TestWithParam<SpiceRow> {};
@@ -206,7 +225,7 @@ TEST(NetlistText, UsesAPointWhateverTheDecimalSeparator) {
     EXPECT_EQ(spicenetlist(designedladder({"chebyshev_4", "4", "0,5", true, true, 250}),
                            defaultspan(ladder), "x.data"),
               withPoint);
-    EXPECT_FALSE(std::regex_search(withPoint, std::regex("[0-9],[0-9]")));
+    EXPECT_FALSE(hasdecimalcomma(withPoint));
 }
 
 TEST(NetlistText, LogarithmicSpanGivesWholePointsPerDecade) {
