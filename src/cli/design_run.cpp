@@ -72,7 +72,7 @@ DesignRun rundesign(const CliOptions& options) {
         }
         if (options.responsePath || options.spicePath) exportresponse(options, run);
     } catch (const Error& error) {
-        run.errorBoxText = withfullstop(error.what());
+        run.errorBoxText = withfullstop(error.message());
     }
     return run;
 }

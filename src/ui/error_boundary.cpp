@@ -21,7 +21,7 @@ void runguarded(QWidget* parent, const std::function<void()>& handler) noexcept 
     try {
         handler();
     } catch (const Error& error) {
-        showerrorbox(parent, error.what());
+        showerrorbox(parent, error.message());
     } catch (const std::exception& error) {
         // Not one of the program's own failures (memory, for one): still the user's to
         // see, and the run goes on as after any failed action.
