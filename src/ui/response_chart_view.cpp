@@ -1,0 +1,437 @@
+#include "ui/response_chart_view.h"
+
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsLineItem>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "text/decimal_separator.h"
+#include "ui/design_font.h"
+
+namespace tarvo {
+namespace {
+
+constexpr double kDbAxisTop = 5;
+constexpr double kDbAxisLowestFoot = -100;
+constexpr double kDbAxisHighestFoot = -10;
+constexpr int kNoteGap = 6;
+
+// A tick interval of 1, 2 or 5 times a power of ten that cuts `range` into about
+// `wanted` pieces, the nearest of the three on a logarithmic scale.
+double niceinterval(double range, int wanted) {
+    if (!(range > 0)) return 1;
+    const double raw = range / wanted;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    const double mantissa = raw / decade;  // in [1, 10)
+    double step = 10;
+    if (mantissa < std::sqrt(2.0)) {
+        step = 1;
+    } else if (mantissa < std::sqrt(10.0)) {
+        step = 2;
+    } else if (mantissa < std::sqrt(50.0)) {
+        step = 5;
+    }
+    return step * decade;
+}
+
+// Keeps a linear axis's ticks at round values through every zoom.
+void keepticksround(QValueAxis& axis, int wanted) {
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(niceinterval(axis.max() - axis.min(), wanted));
+    QObject::connect(&axis, &QValueAxis::rangeChanged, &axis, [&axis, wanted](qreal min, qreal max) {
+        axis.setTickInterval(niceinterval(max - min, wanted));
+    });
+}
+
+// The locale in which the axes write their numbers: the program's decimal separator and
+// no grouping, as every number the program shows.
+QLocale axislocale() {
+    QLocale locale = QLocale::c();
+    const QString separator = QString::fromStdString(decimalseparator());
+    if (separator != locale.decimalPoint() && QLocale::system().decimalPoint() == separator) {
+        locale = QLocale::system();
+    }
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// The frequencies that label a logarithmic axis from startMhz to stopMhz: the decades
+// alone over more than four decades, 1, 2 and 5 of each decade over more than one and a
+// half, every whole multiple of each decade's start below that; at least the two ends.
+std::vector<double> logarithmiclabels(double startMhz, double stopMhz) {
+    const double decades = std::log10(stopMhz / startMhz);
+    std::vector<int> multiples{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (decades > 4) {
+        multiples = {1};
+    } else if (decades > 1.5) {
+        multiples = {1, 2, 5};
+    }
+    // A label a rounding away from an end still counts as inside.
+    const double low = startMhz * (1 - 1e-12);
+    const double high = stopMhz * (1 + 1e-12);
+    std::vector<double> labels;
+    for (int decade = static_cast<int>(std::floor(std::log10(startMhz)));
+         decade <= static_cast<int>(std::ceil(std::log10(stopMhz))); ++decade) {
+        for (int multiple : multiples) {
+            const double value = multiple * std::pow(10.0, decade);
+            if (value >= low && value <= high) labels.push_back(value);
+        }
+    }
+    if (labels.size() < 2) labels = {startMhz, stopMhz};
+    return labels;
+}
+
+QPen curvepen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine, qreal width = 2) {
+    QPen pen(colour, width, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+}  // namespace
+
+// Made with its chart, which the view owns from the start: the view's other constructor
+// makes a chart of its own, which a later setChart would let go of without deleting.
+ResponseChartView::ResponseChartView(QWidget* parent) : QChartView(new QChart, parent) {
+    setObjectName(QStringLiteral("ResponseChart"));
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::RectangleRubberBand);
+    viewport()->setMouseTracking(true);
+    setMinimumSize(480, 320);
+
+    QChart* plot = chart();
+    plot->setTitleFont(designfont(15, true));
+    plot->legend()->setAlignment(Qt::AlignTop);
+    plot->legend()->setFont(designfont(12));
+    plot->setLocalizeNumbers(true);
+
+    s21_ = addseries("S21", curvepen(QColor(0x1f, 0x4e, 0xb4)));
+    s11_ = addseries("S11", curvepen(QColor(0xc8, 0x32, 0x1e)));
+    groupDelay_ = addseries("GroupDelay", curvepen(QColor(0x1e, 0x8c, 0x3c), Qt::SolidLine, 1.5));
+    groupDelay_->setName(QStringLiteral("Group delay"));
+    cutoffMark_ = addseries("CutoffMark3dB", curvepen(QColor(0x50, 0x50, 0x50), Qt::DashLine, 1));
+    rippleCutoffMark_ = addseries("RippleCutoffMark", curvepen(QColor(0x80, 0x50, 0xa0), Qt::DotLine, 1.5));
+
+    dbAxis_ = new QValueAxis;
+    dbAxis_->setObjectName(QStringLiteral("DbAxis"));
+    dbAxis_->setTitleText(QStringLiteral("S21, S11 (dB)"));
+    dbAxis_->setLabelFormat(QStringLiteral("%.6g"));
+    dbAxis_->setRange(kDbAxisLowestFoot, kDbAxisTop);
+    keepticksround(*dbAxis_, 8);
+    plot->addAxis(dbAxis_, Qt::AlignLeft);
+    for (QLineSeries* series : {s21_, s11_, cutoffMark_, rippleCutoffMark_}) series->attachAxis(dbAxis_);
+
+    delayAxis_ = new QValueAxis;
+    delayAxis_->setObjectName(QStringLiteral("DelayAxis"));
+    delayAxis_->setTitleText(QStringLiteral("Group delay (ns)"));
+    delayAxis_->setLabelFormat(QStringLiteral("%.6g"));
+    delayAxis_->setGridLineVisible(false);
+    plot->addAxis(delayAxis_, Qt::AlignRight);
+    groupDelay_->attachAxis(delayAxis_);
+
+    replacefrequencyaxis(FrequencyScale::Linear, 0, 1);
+    for (QAbstractAxis* axis : plot->axes()) {
+        axis->setLabelsFont(designfont(12));
+        axis->setTitleFont(designfont(12, true));
+    }
+
+    note_ = new QGraphicsSimpleTextItem(plot);
+    note_->setFont(designfont(12));
+    cursor_ = new QGraphicsLineItem(plot);
+    cursor_->setPen(curvepen(QColor(0x60, 0x60, 0x60), Qt::SolidLine, 1));
+    cursor_->setZValue(100);
+    cursor_->hide();
+
+    connect(plot, &QChart::plotAreaChanged, this, [this] { placenote(); });
+    setgroupdelayshown(false);
+    showmessage(QString(), QString());
+}
+
+QLineSeries* ResponseChartView::addseries(const char* name, const QPen& pen) {
+    auto* series = new QLineSeries;
+    series->setObjectName(QString::fromLatin1(name));
+    series->setName(QString::fromLatin1(name));
+    series->setPen(pen);
+    chart()->addSeries(series);
+    return series;
+}
+
+double ResponseChartView::plotx(double frequencyMhz) const {
+    return scale_ == FrequencyScale::Logarithmic ? std::log10(frequencyMhz) : frequencyMhz;
+}
+
+void ResponseChartView::replacefrequencyaxis(FrequencyScale scale, double startMhz, double stopMhz) {
+    if (frequencyAxis_) {
+        // Taken back from the chart, which gives up its ownership and detaches the series.
+        chart()->removeAxis(frequencyAxis_);
+        std::unique_ptr<QAbstractAxis> retired(frequencyAxis_);
+    }
+    scale_ = scale;
+    if (scale == FrequencyScale::Logarithmic) {
+        // Qt's own logarithmic axis labels only the decades, which leaves a sweep of one
+        // decade with a single number. The category axis labels the frequencies of
+        // logarithmiclabels at their logarithms, with a grid line at each.
+        auto* axis = new QCategoryAxis;
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        // Below the span, so that a label at its very start is a category of its own.
+        axis->setStartValue(plotx(startMhz) - 1);
+        const QLocale numbers = axislocale();
+        for (double labelMhz : logarithmiclabels(startMhz, stopMhz)) {
+            axis->append(numbers.toString(labelMhz, 'g', 6), plotx(labelMhz));
+        }
+        frequencyAxis_ = axis;
+    } else {
+        auto* axis = new QValueAxis;
+        axis->setLabelFormat(QStringLiteral("%.6g"));
+        axis->setRange(startMhz, stopMhz);
+        keepticksround(*axis, 8);
+        frequencyAxis_ = axis;
+    }
+    frequencyAxis_->setRange(plotx(startMhz), plotx(stopMhz));
+    frequencyAxis_->setObjectName(QStringLiteral("FrequencyAxis"));
+    frequencyAxis_->setTitleText(scale == FrequencyScale::Logarithmic ? QStringLiteral("Frequency (MHz, logarithmic)")
+                                                                      : QStringLiteral("Frequency (MHz)"));
+    frequencyAxis_->setLabelsFont(designfont(12));
+    frequencyAxis_->setTitleFont(designfont(12, true));
+    chart()->addAxis(frequencyAxis_, Qt::AlignBottom);
+    for (QAbstractSeries* series : chart()->series()) series->attachAxis(frequencyAxis_);
+}
+
+void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<ResponsePoint>& sweep,
+                                  FrequencyScale scale, const QString& title, const QString& note) {
+    hidecursor();
+    chart()->zoomReset();
+    chart()->setLocale(axislocale());
+    frequenciesMhz_.clear();
+    if (sweep.empty()) {
+        showmessage(title, note);
+        return;
+    }
+
+    double lowestDb = 0;
+    double lowestDelayNs = 0;
+    double highestDelayNs = 0;
+    for (const ResponsePoint& point : sweep) {
+        for (double db : {point.s21Db, point.s11Db}) {
+            if (std::isfinite(db)) lowestDb = std::min(lowestDb, db);
+        }
+        lowestDelayNs = std::min(lowestDelayNs, point.groupDelayNs);
+        highestDelayNs = std::max(highestDelayNs, point.groupDelayNs);
+    }
+    const double footDb = std::clamp(std::floor(lowestDb / 10) * 10, kDbAxisLowestFoot, kDbAxisHighestFoot);
+
+    const double startMhz = sweep.front().frequencyMhz;
+    const double stopMhz = sweep.back().frequencyMhz;
+    replacefrequencyaxis(scale, startMhz, stopMhz);
+
+    QList<QPointF> s21;
+    QList<QPointF> s11;
+    QList<QPointF> delay;
+    s21.reserve(static_cast<qsizetype>(sweep.size()));
+    s11.reserve(static_cast<qsizetype>(sweep.size()));
+    delay.reserve(static_cast<qsizetype>(sweep.size()));
+    frequenciesMhz_.reserve(sweep.size());
+    for (const ResponsePoint& point : sweep) {
+        const double x = plotx(point.frequencyMhz);
+        s21.append({x, point.s21Db});
+        s11.append({x, std::isfinite(point.s11Db) ? point.s11Db : footDb});
+        delay.append({x, point.groupDelayNs});
+        frequenciesMhz_.push_back(point.frequencyMhz);
+    }
+    s21_->replace(s21);
+    s11_->replace(s11);
+    groupDelay_->replace(delay);
+
+    dbAxis_->setRange(footDb, kDbAxisTop);
+    delayAxis_->setRange(lowestDelayNs, highestDelayNs > lowestDelayNs ? highestDelayNs * 1.1 : lowestDelayNs + 1);
+    delayAxis_->applyNiceNumbers();
+
+    // Each mark names its frequency, so that the legend reads as the design's numbers.
+    const QLocale numbers = axislocale();
+    const auto named = [&numbers](const char* what, double frequencyMhz) {
+        return QString::fromUtf8(what) + QLatin1Char(' ') + numbers.toString(frequencyMhz, 'g', 6) +
+               QStringLiteral(" MHz");
+    };
+    if (ladder.rippleCutoffMhz == ladder.cutoffMhz) {
+        // Butterworth: one frequency, one mark.
+        placemark(cutoffMark_, ladder.cutoffMhz, startMhz, stopMhz, named("3 dB and ripple cutoff", ladder.cutoffMhz));
+        hidemark(rippleCutoffMark_);
+    } else {
+        placemark(cutoffMark_, ladder.cutoffMhz, startMhz, stopMhz, named("3 dB cutoff", ladder.cutoffMhz));
+        placemark(rippleCutoffMark_, ladder.rippleCutoffMhz, startMhz, stopMhz,
+                  named("Ripple cutoff", ladder.rippleCutoffMhz));
+    }
+
+    for (QAbstractAxis* axis : {frequencyAxis_, static_cast<QAbstractAxis*>(dbAxis_)}) axis->setVisible(true);
+    delayAxis_->setVisible(groupDelayShown_);
+    s21_->setVisible(true);
+    s11_->setVisible(true);
+    groupDelay_->setVisible(groupDelayShown_);
+    chart()->legend()->setVisible(true);
+    chart()->setTitle(title);
+    note_->setText(note);
+    placenote();
+}
+
+void ResponseChartView::placemark(QLineSeries* mark, double frequencyMhz, double startMhz, double stopMhz,
+                                  const QString& name) {
+    if (!(frequencyMhz >= startMhz && frequencyMhz <= stopMhz)) {
+        hidemark(mark);
+        return;
+    }
+    mark->replace({{plotx(frequencyMhz), kDbAxisLowestFoot}, {plotx(frequencyMhz), kDbAxisTop}});
+    mark->setName(name);
+    mark->setVisible(true);
+}
+
+void ResponseChartView::hidemark(QLineSeries* mark) {
+    mark->clear();
+    mark->setVisible(false);
+}
+
+void ResponseChartView::showmessage(const QString& title, const QString& note) {
+    hidecursor();
+    frequenciesMhz_.clear();
+    for (QAbstractSeries* series : chart()->series()) {
+        static_cast<QLineSeries*>(series)->clear();
+        series->setVisible(false);
+    }
+    for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(false);
+    chart()->legend()->setVisible(false);
+    chart()->setTitle(title);
+    note_->setText(note);
+    placenote();
+}
+
+void ResponseChartView::setgroupdelayshown(bool shown) {
+    groupDelayShown_ = shown;
+    const bool drawn = !frequenciesMhz_.empty();
+    groupDelay_->setVisible(shown && drawn);
+    delayAxis_->setVisible(shown && drawn);
+}
+
+void ResponseChartView::placenote() {
+    const QRectF plotArea = chart()->plotArea();
+    const qreal noteHeight = note_->boundingRect().height();
+    QMargins margins = chart()->margins();
+    const int wantedBottom = static_cast<int>(std::ceil(noteHeight)) + 2 * kNoteGap;
+    if (margins.bottom() != wantedBottom) {
+        margins.setBottom(wantedBottom);
+        chart()->setMargins(margins);  // moves the plot area, which places the note again
+        return;
+    }
+    note_->setPos(plotArea.left(), chart()->size().height() - noteHeight - kNoteGap);
+}
+
+void ResponseChartView::hidecursor() { cursor_->hide(); }
+
+int ResponseChartView::nearestpoint(const QPointF& position) const {
+    if (frequenciesMhz_.empty() || !chart()->plotArea().contains(position)) return -1;
+    const double mouseX = chart()->mapToValue(position, s21_).x();
+    const double mouseMhz = scale_ == FrequencyScale::Logarithmic ? std::pow(10.0, mouseX) : mouseX;
+    const auto above = std::lower_bound(frequenciesMhz_.begin(), frequenciesMhz_.end(), mouseMhz);
+    std::size_t index = static_cast<std::size_t>(above - frequenciesMhz_.begin());
+    if (index == frequenciesMhz_.size()) return static_cast<int>(index - 1);
+    if (index == 0) return 0;
+    // The nearer on the screen, which on a logarithmic axis is not the nearer in MHz.
+    const qreal x = position.x();
+    const qreal belowX = chart()->mapToPosition({plotx(frequenciesMhz_[index - 1]), 0}, s21_).x();
+    const qreal aboveX = chart()->mapToPosition({plotx(frequenciesMhz_[index]), 0}, s21_).x();
+    if (x - belowX < aboveX - x) --index;
+    return static_cast<int>(index);
+}
+
+void ResponseChartView::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event);
+    const int index = nearestpoint(event->position());
+    if (index < 0) {
+        if (cursor_->isVisible()) {
+            hidecursor();
+            emit hovered(-1);
+        }
+        return;
+    }
+    const QRectF plotArea = chart()->plotArea();
+    const qreal x = chart()->mapToPosition({plotx(frequenciesMhz_[static_cast<std::size_t>(index)]), 0}, s21_).x();
+    cursor_->setLine(x, plotArea.top(), x, plotArea.bottom());
+    cursor_->show();
+    emit hovered(index);
+}
+
+void ResponseChartView::mouseReleaseEvent(QMouseEvent* event) {
+    // A right click shows the whole sweep again, however far the user zoomed in.
+    if (event->button() == Qt::RightButton) {
+        chart()->zoomReset();
+        hidecursor();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void ResponseChartView::leaveEvent(QEvent* event) {
+    QChartView::leaveEvent(event);
+    hidecursor();
+    emit hovered(-1);
+}
+
+void ResponseChartView::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    hidecursor();
+    placenote();
+}
+
+void ResponseChartView::renderplot(QPainter& painter, const QSize& size) {
+    const bool cursorShown = cursor_->isVisible();
+    cursor_->hide();
+    render(&painter, QRectF(QPointF(0, 0), size), viewport()->rect());
+    cursor_->setVisible(cursorShown);
+}
+
+QByteArray ResponseChartView::pngbytes() {
+    const QSize size = viewport()->size();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderplot(painter, size);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray ResponseChartView::svgbytes() {
+    const QSize size = viewport()->size();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator drawing;
+    drawing.setOutputDevice(&buffer);
+    drawing.setSize(size);
+    drawing.setViewBox(QRect(QPoint(0, 0), size));
+    drawing.setTitle(QStringLiteral("Frequency response"));
+    drawing.setDescription(chart()->title());
+    {
+        QPainter painter(&drawing);
+        renderplot(painter, size);
+    }
+    return bytes;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChartView>
+#include <QString>
+#include <vector>
+
+#include "calc/frequency_sweep.h"
+#include "calc/ladder.h"
+#include "calc/ladder_response.h"
+
+class QGraphicsLineItem;
+class QGraphicsSimpleTextItem;
+class QAbstractAxis;
+class QLineSeries;
+class QValueAxis;
+
+namespace tarvo {
+
+// The plot of the response window: S21 and S11 in dB and, on a second axis at the right,
+// the group delay in ns, against the frequency in MHz on a linear or logarithmic axis (on
+// which a point lies at the decimal logarithm of its frequency), with a dashed mark at the
+// 3 dB cutoff and a dotted one at the ripple cutoff. A title heads the plot and a note
+// stands below it, so that a saved picture carries both.
+//
+// Dragging a rectangle zooms into it and a right click zooms back out. While the mouse is
+// over the plot a vertical line marks the sweep point nearest to it.
+//
+// Series and marks are found by their object names: "S21", "S11", "GroupDelay",
+// "CutoffMark3dB", "RippleCutoffMark"; the axes by "FrequencyAxis", "DbAxis", "DelayAxis".
+class ResponseChartView : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit ResponseChartView(QWidget* parent = nullptr);
+
+    // Draws `sweep` of `ladder` (its points in order of frequency) on a `scale` frequency
+    // axis from the first point to the last. The points are drawn as computed, except that
+    // an S11 of -infinity (an exactly matched port) is drawn at the foot of the dB axis.
+    // The dB axis runs from +5 dB down to the multiple of 10 dB at or below the lowest
+    // finite value of the two curves, but no lower than -100 dB and no higher than -10 dB.
+    void showsweep(const Ladder& ladder, const std::vector<ResponsePoint>& sweep, FrequencyScale scale,
+                   const QString& title, const QString& note);
+    // Empties the plot, hides its axes, and shows `title` and `note` in its place.
+    void showmessage(const QString& title, const QString& note);
+    // Shows or hides the group delay curve with its axis.
+    void setgroupdelayshown(bool shown);
+
+    // The plot as it shows, without the mouse's line, as a PNG image and as an SVG drawing.
+    QByteArray pngbytes();
+    QByteArray svgbytes();
+
+signals:
+    // The index in the drawn sweep of the point nearest to the mouse; -1 when the mouse
+    // has left the plot or nothing is drawn.
+    void hovered(int pointIndex);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLineSeries* addseries(const char* name, const QPen& pen);
+    // Puts a new frequency axis in place of the old one, for the scale and the span.
+    void replacefrequencyaxis(FrequencyScale scale, double startMhz, double stopMhz);
+    // Where a frequency lies along the frequency axis: the frequency itself on a linear
+    // axis, its decimal logarithm on a logarithmic one.
+    double plotx(double frequencyMhz) const;
+    void placemark(QLineSeries* mark, double frequencyMhz, double startMhz, double stopMhz, const QString& name);
+    void hidemark(QLineSeries* mark);
+    void placenote();
+    void hidecursor();
+    int nearestpoint(const QPointF& position) const;
+    void renderplot(QPainter& painter, const QSize& size);
+
+    QLineSeries* s21_;
+    QLineSeries* s11_;
+    QLineSeries* groupDelay_;
+    QLineSeries* cutoffMark_;
+    QLineSeries* rippleCutoffMark_;
+    QAbstractAxis* frequencyAxis_ = nullptr;
+    QValueAxis* dbAxis_;
+    QValueAxis* delayAxis_;
+    QGraphicsSimpleTextItem* note_;
+    QGraphicsLineItem* cursor_;
+    std::vector<double> frequenciesMhz_;  // of the drawn points, ascending
+    FrequencyScale scale_ = FrequencyScale::Linear;
+    bool groupDelayShown_ = false;
+};
+
+}  // namespace tarvo
