@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,17 +15,21 @@
 #include <QScrollArea>
 
 #include "calc/design_filter.h"
+#include "calc/frequency_sweep.h"
 #include "calc/generate_table.h"
 #include "calc/topology_choice.h"
 #include "circuit/circuit_file.h"
+#include "circuit/spice_netlist.h"
 #include "ui/Unit2.h"
 #include "ui/circuit_save_dialog.h"
 #include "ui/design_font.h"
 #include "ui/error_boundary.h"
+#include "ui/file_save_dialog.h"
 #include "ui/form_controls.h"
 #include "ui/information_box.h"
 #include "ui/list_memo.h"
 #include "ui/program_icon.h"
+#include "ui/response_window.h"
 
 namespace tarvo {
 namespace {
@@ -188,6 +193,14 @@ void Tform1::createmenu() {
     // A command on the menu bar itself, run by a click, with no submenu.
     AboutTarvo1 = MainMenu1->addAction(QStringLiteral("About Tarvo"));
     AboutTarvo1->setObjectName(QStringLiteral("AboutTarvo1"));
+
+    // Last on the bar, so that "&File" and "About Tarvo" stay where they always were.
+    Analysis1 = MainMenu1->addMenu(QStringLiteral("&Analysis"));
+    Analysis1->setObjectName(QStringLiteral("Analysis1"));
+    FrequencyResponse1 = Analysis1->addAction(QStringLiteral("Frequency &Response..."));
+    FrequencyResponse1->setObjectName(QStringLiteral("FrequencyResponse1"));
+    ExportSPICEnetlist1 = Analysis1->addAction(QStringLiteral("Export &SPICE netlist..."));
+    ExportSPICEnetlist1->setObjectName(QStringLiteral("ExportSPICEnetlist1"));
 }
 
 void Tform1::connecthandlers() {
@@ -212,6 +225,8 @@ void Tform1::connecthandlers() {
     connect(SaveAs1, &QAction::triggered, this, &Tform1::SaveAs1Click);
     connect(Exit1, &QAction::triggered, this, &Tform1::Exit1Click);
     connect(AboutTarvo1, &QAction::triggered, this, &Tform1::AboutTarvo1Click);
+    connect(FrequencyResponse1, &QAction::triggered, this, &Tform1::FrequencyResponse1Click);
+    connect(ExportSPICEnetlist1, &QAction::triggered, this, &Tform1::ExportSPICEnetlist1Click);
 }
 
 void Tform1::settaborder() {
@@ -270,7 +285,12 @@ void Tform1::Button1Click() {
 }
 
 void Tform1::Button3Click() {
-    runguarded(this, [this] { designfilter(state_, *this); });
+    runguarded(this, [this] {
+        designfilter(state_, *this);
+        // Reached only when the design succeeded: a failed one leaves the response as it was.
+        lastDesign_ = DesignSnapshot{state_, fieldtext(Field::Edit7)};
+        if (responseWindow_) responseWindow_->showdesign(*lastDesign_);
+    });
 }
 
 void Tform1::RadioButton1Click() {
@@ -299,6 +319,36 @@ void Tform1::SaveAs1Click() {
 }
 
 void Tform1::Exit1Click() { close(); }
+
+void Tform1::FrequencyResponse1Click() {
+    runguarded(this, [this] {
+        if (!responseWindow_) {
+            responseWindow_ = new ResponseWindow(this);
+            if (lastDesign_) responseWindow_->showdesign(*lastDesign_);
+        }
+        responseWindow_->showresponse();
+    });
+}
+
+void Tform1::ExportSPICEnetlist1Click() {
+    runguarded(this, [this] {
+        if (!lastDesign_) throw AnalysisError("There is no design to export yet: click Design Filter first");
+        const Ladder ladder = responseladder(*lastDesign_);
+        const SweepSpan span = responseWindow_ ? responseWindow_->spanfor(ladder) : defaultspan(ladder);
+        // Refused before the dialog: no name is asked for a netlist that cannot be written.
+        checkspan(ladder, span);
+        const std::optional<QString> path = runsavefiledialog(
+            this, QStringLiteral("SaveNetlistDialog"), QStringLiteral("Export SPICE netlist"),
+            {{QStringLiteral("SPICE netlist (*.cir *.sp)"), QStringLiteral("cir")}}, lastNetlistPath_);
+        if (!path) return;
+        const std::string netlistPath = QFile::encodeName(*path).toStdString();
+        savespicenetlist(netlistPath, ladder, span);
+        lastNetlistPath_ = *path;
+        showinformationbox(this, QStringLiteral("SPICE netlist saved for ngspice; \"ngspice -b ") +
+                                     QFileInfo(*path).fileName() + QStringLiteral("\" writes S21 in dB to ") +
+                                     QString::fromStdString(spicedatafilename(netlistPath)));
+    });
+}
 
 void Tform1::AboutTarvo1Click() {
     if (!aboutWindow_) return;

@@ -9,6 +9,7 @@
 #include "calc/design_state.h"
 #include "calc/window_access.h"
 #include "ui/decimal_separator_follower.h"
+#include "ui/last_design.h"
 
 class QAction;
 class QGroupBox;
@@ -22,10 +23,12 @@ class QScrollArea;
 namespace tarvo {
 
 class ListMemo;
+class ResponseWindow;
 class TForm2;
 
 // The main window `form1`: the three steps of a design (prototype table, cutoff and
-// load, topology and Q), the two result lists, the File menu and "About Tarvo". Its
+// load, topology and Q), the two result lists, the File menu, "About Tarvo" and the
+// Analysis menu with the response window and the netlist export. Its
 // handlers run the actions of the core on the shared design state through the window
 // access operations, which this class provides on its own controls. Every handler
 // reports a failure in the error box and leaves the state as the failing step left it.
@@ -57,6 +60,11 @@ public slots:
     void SaveAs1Click();
     void Exit1Click();
     void AboutTarvo1Click();
+    // "Frequency Response...": creates the response window on first use, then shows it.
+    void FrequencyResponse1Click();
+    // "Export SPICE netlist...": the netlist of the last design over the response window's
+    // span, or the default span of its cutoff while that window was never opened.
+    void ExportSPICEnetlist1Click();
 
     // Shows the window again, activated and in front, with the focus on the control that
     // had it when the About window took over.
@@ -88,6 +96,12 @@ private:
     QString lastSavedPath_;
     // The path confirmed in the save dialog during the save that is running, if any.
     std::optional<QString> confirmedSavePath_;
+    // The last design that succeeded, for the response window and the netlist export.
+    std::optional<DesignSnapshot> lastDesign_;
+    // Created when first opened, so that Qt Charts costs nothing at start-up; owned as a
+    // child of this window.
+    QPointer<ResponseWindow> responseWindow_;
+    QString lastNetlistPath_;
 
     QScrollArea* scrollArea_;
     QLabel* Label1;
@@ -129,6 +143,9 @@ private:
     QAction* N1;
     QAction* Exit1;
     QAction* AboutTarvo1;
+    QMenu* Analysis1;
+    QAction* FrequencyResponse1;
+    QAction* ExportSPICEnetlist1;
 };
 
 }  // namespace tarvo

@@ -258,7 +258,8 @@ void MainWindowTest::menuHoldsFileAndAboutTarvo() {
     QMenuBar* bar = w().form1->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction*> top = bar->actions();
-    QCOMPARE(top.size(), 2);
+    // The third is the Analysis menu, checked with the response window.
+    QCOMPARE(top.size(), 3);
     QCOMPARE(top[0]->text(), QStringLiteral("&File"));
     QVERIFY(top[0]->menu());
     QCOMPARE(top[1]->objectName(), QStringLiteral("AboutTarvo1"));
