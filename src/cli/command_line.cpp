@@ -54,13 +54,13 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         const std::string_view argument = arguments[i];
         const auto equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const auto spec = std::find_if(kOptions.begin(), kOptions.end(),
+        const auto known = std::find_if(kOptions.begin(), kOptions.end(),
                                        [&](const OptionSpec& o) { return o.name == name; });
-        if (!argument.starts_with("--") || spec == kOptions.end()) {
+        if (!argument.starts_with("--") || known == kOptions.end()) {
             throw UsageError(argument.starts_with("-") ? "unknown option " + quoted(argument)
                                                        : "unexpected argument " + quoted(argument));
         }
-        if (const auto* flag = std::get_if<FlagMember>(&spec->member)) {
+        if (const auto* flag = std::get_if<FlagMember>(&known->member)) {
             if (equals != std::string_view::npos) {
                 throw UsageError("option " + quoted(name) + " takes no value");
             }
@@ -75,7 +75,7 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         } else {
             throw UsageError("option " + quoted(name) + " needs a value");
         }
-        options.*std::get<ValueMember>(spec->member) = std::move(value);
+        options.*std::get<ValueMember>(known->member) = std::move(value);
     }
     if (options.decimalSeparator && charactercount(*options.decimalSeparator) != 1) {
         throw UsageError("the decimal separator must be one character, not " +

@@ -1,25 +1,14 @@
 #include "ui/circuit_save_dialog.h"
 
-#include <QFileDialog>
-#include <QStringList>
+#include "ui/file_save_dialog.h"
 
 namespace tarvo {
 
 std::optional<QString> runcircuitsavedialog(QWidget* parent, const QString& startPath) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    // Qt's own dialog behaves the same on every desktop and can be driven by the tests.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QString::fromLatin1(kCircuitFileFilter));
-    dialog.setDefaultSuffix(QStringLiteral("cir"));
-    if (!startPath.isEmpty()) dialog.selectFile(startPath);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.first();
+    // The program gives the dialog no title of its own.
+    return runsavefiledialog(parent, QStringLiteral("SaveDialog1"), QString(),
+                             {SaveFileType{QString::fromLatin1(kCircuitFileFilter), QStringLiteral("cir")}},
+                             startPath);
 }
 
 }  // namespace tarvo
