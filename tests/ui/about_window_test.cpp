@@ -41,18 +41,6 @@ MainWindowSnapshot snapshot(const Windows& w) {
     return shot;
 }
 
-// What the window system sends when the user clicks a frame's close control.
-void closefromframe(QWidget& window) {
-    QCloseEvent close;
-    QCoreApplication::sendEvent(window.windowHandle(), &close);
-}
-
-// Clicks "About Tarvo" on the menu bar.
-void clickabout(Windows& w) {
-    QMenuBar* bar = w.form1->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.main<QAction>("AboutTarvo1")).center());
-}
-
 // Runs the event loop, as the program's main does, with `action` as its first event;
 // returns the loop's exit code, or -1 when the run did not end within `limitMs`.
 int runloop(const std::function<void()>& action, int limitMs = 5000) {

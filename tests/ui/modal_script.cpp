@@ -13,8 +13,6 @@
 namespace tarvo::testing {
 namespace {
 
-constexpr int kPollMilliseconds = 20;
-
 // The modal window as the kind the step expects; a window of another kind fails the
 // test and is closed, so that the action under test returns.
 template <class Window>
@@ -47,13 +45,14 @@ void notestart(QFileDialog& dialog, QString* startName, QString* startFolder) {
 
 }  // namespace
 
-ModalScript::ModalScript(std::deque<Step> steps) : steps_(std::move(steps)) {
-    QTimer::singleShot(kPollMilliseconds, this, &ModalScript::poll);
+ModalScript::ModalScript(std::deque<Step> steps, int pollMilliseconds)
+    : steps_(std::move(steps)), pollMilliseconds_(pollMilliseconds) {
+    QTimer::singleShot(pollMilliseconds_, this, &ModalScript::poll);
 }
 
 void ModalScript::poll() {
     // The next look is booked first: a step may itself block in a further modal window.
-    QTimer::singleShot(kPollMilliseconds, this, &ModalScript::poll);
+    QTimer::singleShot(pollMilliseconds_, this, &ModalScript::poll);
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == handled_ || !modal->isVisible()) return;
     handled_ = modal;

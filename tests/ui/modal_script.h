@@ -18,7 +18,9 @@ class ModalScript : public QObject {
 public:
     using Step = std::function<void(QWidget& modal)>;
 
-    explicit ModalScript(std::deque<Step> steps);
+    // The script looks for a new modal window every `pollMilliseconds`; a test that opens
+    // many boxes in a row looks more often, so that each costs little time.
+    explicit ModalScript(std::deque<Step> steps, int pollMilliseconds = 20);
 
     // Every step has run.
     bool finished() const { return steps_.empty(); }
@@ -29,6 +31,7 @@ private:
     void poll();
 
     std::deque<Step> steps_;
+    int pollMilliseconds_;
     QPointer<QWidget> handled_;
     QStringList unexpected_;
 };

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "calc/design_state.h"
@@ -47,6 +51,18 @@ inline void typeinto(QLineEdit* field, const QString& text) {
     field->setFocus(Qt::TabFocusReason);
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+// Clicks "About Tarvo" on the menu bar.
+inline void clickabout(Windows& w) {
+    QMenuBar* bar = w.form1->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.main<QAction>("AboutTarvo1")).center());
+}
+
+// What the window system sends when the user clicks a frame's close control.
+inline void closefromframe(QWidget& window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
 }
 
 // The program's title as the Tarvo executable gets it; the tests' own executables
