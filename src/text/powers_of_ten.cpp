@@ -1,7 +1,6 @@
 #include "powers_of_ten.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace tarvo {
 namespace {
@@ -35,8 +34,6 @@ long double poweroften(int exponent) {
 }
 
 }  // namespace
-
-long double exactpoweroften(int exponent) { return kExactPowers.at(exponent); }
 
 long double scalebypoweroften(long double value, int exponent) {
     // 10^4096 is far inside the extended range (about 1.19E4932); larger steps are

@@ -10,7 +10,4 @@ namespace tarvo {
 // underflow zero or a subnormal: the callers decide what these mean.
 long double scalebypoweroften(long double value, int exponent);
 
-// 10^exponent for 0 <= exponent <= 27, exactly.
-long double exactpoweroften(int exponent);
-
 }  // namespace tarvo
