@@ -3,7 +3,6 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -24,6 +23,7 @@ FigureHistogramView::FigureHistogramView(QWidget* parent) : QChartView(new QChar
     counts_->setUpperSeries(new QLineSeries(counts_));  // the area series does not delete its lines
     counts_->setLowerSeries(new QLineSeries(counts_));
     counts_->setObjectName(QStringLiteral("Counts"));
+    counts_->setName(QStringLiteral("trials"));
     counts_->setBrush(QColor(0x4a, 0x78, 0xc8));
     counts_->setPen(curvepen(QColor(0x2a, 0x50, 0x98), Qt::SolidLine, 1));
     plot->addSeries(counts_);
@@ -93,11 +93,8 @@ void FigureHistogramView::showhistogram(const FigureHistogram& histogram, const 
 
     counts_->setVisible(true);
     mark_->setVisible(markValue.has_value());
-    // The bars need no entry of their own, the title names them. A marker follows its
-    // series into view, so it is hidden after the series is shown.
-    for (QLegendMarker* marker : chart()->legend()->markers(counts_)) marker->setVisible(false);
     for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(true);
-    chart()->legend()->setVisible(markValue.has_value());
+    chart()->legend()->setVisible(true);
     chart()->setTitle(title);
 }
 

@@ -14,7 +14,7 @@ namespace tarvo {
 
 // A small plot of how the trials spread over one figure: the counts of the bins as
 // steps, over the figure's value, with a vertical mark at a value that matters (the
-// mask's limit) named in the legend.
+// mask's limit) named in the legend beside the trials.
 //
 // Found by their object names: the series "Counts" (an area series whose upper line
 // holds the steps) and "Mark", the axes "ValueAxis" and "CountAxis".
