@@ -7,6 +7,7 @@
 #include "circuit/spice_netlist.h"
 #include "ui/analysis/response_window.h"
 #include "ui/analysis/schematic_window.h"
+#include "ui/analysis/tolerance_window.h"
 #include "ui/common/error_boundary.h"
 #include "ui/common/file_save_dialog.h"
 #include "ui/common/information_box.h"
@@ -14,12 +15,17 @@
 namespace tarvo {
 
 AnalysisWindows::AnalysisWindows(QWidget& mainWindow, DesignDriver& driver)
-    : mainWindow_(mainWindow), driver_(driver) {}
+    : mainWindow_(mainWindow), driver_(driver), settings_(&mainWindow) {
+    // A child of the main window only to be found there, by the tests among others; it
+    // leaves the main window when the workbench goes.
+    settings_.setObjectName(QStringLiteral("AnalysisSettings"));
+}
 
 void AnalysisWindows::designchanged(const DesignSnapshot& design) {
     design_ = design;
     if (responseWindow_) responseWindow_->showdesign(design);
     if (schematicWindow_) schematicWindow_->showdesign(design);
+    if (toleranceWindow_) toleranceWindow_->showdesign(design);
 }
 
 ResponseWindow& AnalysisWindows::responsewindow() {
@@ -44,6 +50,18 @@ SchematicWindow& AnalysisWindows::schematicwindow() {
 
 void AnalysisWindows::showschematic() {
     runguarded(&mainWindow_, [this] { schematicwindow().showschematic(); });
+}
+
+ToleranceWindow& AnalysisWindows::tolerancewindow() {
+    if (!toleranceWindow_) {
+        toleranceWindow_ = new ToleranceWindow(settings_, &mainWindow_);
+        if (design_) toleranceWindow_->showdesign(*design_);
+    }
+    return *toleranceWindow_;
+}
+
+void AnalysisWindows::showtolerance() {
+    runguarded(&mainWindow_, [this] { tolerancewindow().showtolerance(); });
 }
 
 void AnalysisWindows::exportspicenetlist() {

@@ -11,6 +11,7 @@ namespace tarvo {
 
 class ResponseWindow;
 class SchematicWindow;
+class ToleranceWindow;
 
 // The analysis windows of one main window. Each window is made when first opened and
 // from then on only shown and hidden; hidden windows keep following the designs.
@@ -21,11 +22,13 @@ public:
     void designchanged(const DesignSnapshot& design) override;
     void showresponse() override;
     void showschematic() override;
+    void showtolerance() override;
     void exportspicenetlist() override;
 
 private:
     ResponseWindow& responsewindow();
     SchematicWindow& schematicwindow();
+    ToleranceWindow& tolerancewindow();
 
     QWidget& mainWindow_;
     DesignDriver& driver_;
@@ -33,6 +36,7 @@ private:
     std::optional<DesignSnapshot> design_;  // the last design that succeeded
     QPointer<ResponseWindow> responseWindow_;  // a child of the main window
     QPointer<SchematicWindow> schematicWindow_;  // a child of the main window
+    QPointer<ToleranceWindow> toleranceWindow_;  // a child of the main window
     QString lastNetlistPath_;
 };
 

@@ -64,6 +64,7 @@ public slots:
     // The Analysis menu's commands, carried out by the analysis windows.
     void FrequencyResponse1Click();
     void Schematic1Click();
+    void ToleranceAnalysis1Click();
     void ExportSPICEnetlist1Click();
 
     // Shows the window again, activated and in front, with the focus on the control that
@@ -147,6 +148,7 @@ private:
     QMenu* Analysis1;
     QAction* FrequencyResponse1;
     QAction* Schematic1;
+    QAction* ToleranceAnalysis1;
     QAction* ExportSPICEnetlist1;
 };
 
