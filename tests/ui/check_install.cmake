@@ -1,5 +1,5 @@
 # Installs the build into a fresh prefix and checks that a Linux desktop finds the
-# program there: the executable, its desktop entry and both icon sizes.
+# program there: the executables, the desktop entry, both icon sizes and the manual page.
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
@@ -13,7 +13,8 @@ foreach(installed
     bin/tarvo-cli
     share/applications/tarvo.desktop
     share/icons/hicolor/scalable/apps/tarvo.svg
-    share/icons/hicolor/32x32/apps/tarvo.png)
+    share/icons/hicolor/32x32/apps/tarvo.png
+    share/man/man1/tarvo-cli.1.gz)
   if(NOT EXISTS "${PREFIX}/${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

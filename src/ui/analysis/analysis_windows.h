@@ -24,6 +24,7 @@ public:
     void showschematic() override;
     void showtolerance() override;
     void exportspicenetlist() override;
+    void exportdesignsheet() override;
 
 private:
     ResponseWindow& responsewindow();
@@ -38,6 +39,7 @@ private:
     QPointer<SchematicWindow> schematicWindow_;  // a child of the main window
     QPointer<ToleranceWindow> toleranceWindow_;  // a child of the main window
     QString lastNetlistPath_;
+    QString lastSheetPath_;
 };
 
 }  // namespace tarvo

@@ -201,6 +201,8 @@ void Tform1::createmenu() {
     ToleranceAnalysis1->setObjectName(QStringLiteral("ToleranceAnalysis1"));
     ExportSPICEnetlist1 = Analysis1->addAction(QStringLiteral("Export &SPICE netlist..."));
     ExportSPICEnetlist1->setObjectName(QStringLiteral("ExportSPICEnetlist1"));
+    ExportDesignSheet1 = Analysis1->addAction(QStringLiteral("Export Design S&heet (PDF)..."));
+    ExportDesignSheet1->setObjectName(QStringLiteral("ExportDesignSheet1"));
 }
 
 void Tform1::connecthandlers() {
@@ -229,6 +231,7 @@ void Tform1::connecthandlers() {
     connect(Schematic1, &QAction::triggered, this, &Tform1::Schematic1Click);
     connect(ToleranceAnalysis1, &QAction::triggered, this, &Tform1::ToleranceAnalysis1Click);
     connect(ExportSPICEnetlist1, &QAction::triggered, this, &Tform1::ExportSPICEnetlist1Click);
+    connect(ExportDesignSheet1, &QAction::triggered, this, &Tform1::ExportDesignSheet1Click);
 }
 
 void Tform1::settaborder() {
@@ -342,6 +345,8 @@ void Tform1::Schematic1Click() { workbench().showschematic(); }
 void Tform1::ToleranceAnalysis1Click() { workbench().showtolerance(); }
 
 void Tform1::ExportSPICEnetlist1Click() { workbench().exportspicenetlist(); }
+
+void Tform1::ExportDesignSheet1Click() { workbench().exportdesignsheet(); }
 
 void Tform1::AboutTarvo1Click() {
     if (!aboutWindow_) return;

@@ -66,6 +66,7 @@ public slots:
     void Schematic1Click();
     void ToleranceAnalysis1Click();
     void ExportSPICEnetlist1Click();
+    void ExportDesignSheet1Click();
 
     // Shows the window again, activated and in front, with the focus on the control that
     // had it when the About window took over.
@@ -150,6 +151,7 @@ private:
     QAction* Schematic1;
     QAction* ToleranceAnalysis1;
     QAction* ExportSPICEnetlist1;
+    QAction* ExportDesignSheet1;
 };
 
 }  // namespace tarvo
