@@ -9,6 +9,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include "analysis/tolerance_analysis.h"
 #include "modal_script.h"
 #include "ui/analysis/analysis_settings.h"
+#include "ui/analysis/response_window.h"
 #include "ui/analysis/tolerance_window.h"
 #include "window_fixture.h"
 
@@ -166,15 +168,22 @@ private:
         QVERIFY(control<QPushButton>("CancelButton")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(control<QProgressBar>("RunProgress")->value() > 0, kRunWaitMs);
     }
-    // Chooses an entry of a series box from the keyboard, as a user does.
-    void chooseseries(const char* box, ESeries series) {
-        auto* choice = control<QComboBox>(box);
+    // Chooses an entry of a series box of `window` from the keyboard, as a user does.
+    void chooseseries(QWidget& window, const char* box, ESeries series) {
+        auto* choice = window.findChild<QComboBox*>(QString::fromLatin1(box));
         choice->setFocus(Qt::TabFocusReason);
         const int wanted = choice->findText(QString::fromLatin1(seriesname(series).data()));
         QVERIFY(wanted > 0);
         QTest::keyClick(choice, Qt::Key_Home);
         for (int i = 0; i < wanted; ++i) QTest::keyClick(choice, Qt::Key_Down);
         QCOMPARE(choice->currentIndex(), wanted);
+    }
+    void chooseseries(const char* box, ESeries series) { chooseseries(*tolerancewindow(), box, series); }
+    // Types a mask figure into a field of `window` and applies it with Enter.
+    void applymaskfield(QWidget& window, const char* field, const QString& text) {
+        auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(field));
+        typeinto(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
     }
 
     // The ladder and mask that a run on the state's last design analyses.
@@ -355,9 +364,9 @@ void ToleranceWindowTest::runShowsWhatTheEngineGives() {
 
     // The mask's forbidden regions: below the passband limit up to the passband edge, above
     // the stopband limit from the stopband edge (a low pass).
-    const QList<QPointF> passTop = seriesnamed<QAreaSeries>(chart("EnvelopeChart"), "PassbandLimit")->upperSeries()->points();
+    const QList<QPointF> passTop = seriesnamed<QAreaSeries>(chart("EnvelopeChart"), "PassbandMask")->upperSeries()->points();
     QCOMPARE(passTop, QList<QPointF>({{0, -mask.passLossMaxDb}, {mask.passEdgeMhz, -mask.passLossMaxDb}}));
-    const QList<QPointF> stopFoot = seriesnamed<QAreaSeries>(chart("EnvelopeChart"), "StopbandLimit")->lowerSeries()->points();
+    const QList<QPointF> stopFoot = seriesnamed<QAreaSeries>(chart("EnvelopeChart"), "StopbandMask")->lowerSeries()->points();
     QCOMPARE(stopFoot, QList<QPointF>({{mask.stopEdgeMhz, -mask.stopAttenuationMinDb},
                                        {span.stopMhz, -mask.stopAttenuationMinDb}}));
 
@@ -454,8 +463,7 @@ void ToleranceWindowTest::changeMarksResultsAsEarlier() {
             chooseseries("CapacitorSeriesBox", ESeries::E12);
             break;
         case Change::MaskEntry:
-            enter("PassLossEdit", QStringLiteral("3"));
-            QTest::keyClick(control<QLineEdit>("PassLossEdit"), Qt::Key_Return);
+            applymaskfield(*tolerancewindow(), "PassLossEdit", QStringLiteral("3"));
             break;
     }
     QVERIFY(stale->isVisible());
@@ -554,33 +562,39 @@ void ToleranceWindowTest::badInputIsRefusedBeforeAnythingRuns() {
 void ToleranceWindowTest::seriesAndMaskAreShared() {
     generate("5", "0.1");
     design();
+    w().main<QAction>("FrequencyResponse1")->trigger();
+    auto* response = w().form1->findChild<ResponseWindow*>();
+    QVERIFY(response);
     opentolerance();
-    AnalysisSettings* shared = settings();
-    QVERIFY(shared);
+    const auto responsecontrol = [response](const char* name) {
+        return response->findChild<QWidget*>(QString::fromLatin1(name));
+    };
 
-    // Chosen here, the series is everyone's.
+    // A series chosen in one window shows in the other.
     chooseseries("InductorSeriesBox", ESeries::E24);
-    QCOMPARE(shared->series(), (StandardValueChoice{ESeries::None, ESeries::E24}));
-    // Chosen elsewhere, it shows here.
-    shared->setseries({ESeries::E96, ESeries::E12});
+    QCOMPARE(static_cast<QComboBox*>(responsecontrol("InductorSeriesBox"))->currentText(), QStringLiteral("E24"));
+    chooseseries(*response, "CapacitorSeriesBox", ESeries::E96);
     QCOMPARE(control<QComboBox>("CapacitorSeriesBox")->currentText(), QStringLiteral("E96"));
-    QCOMPARE(control<QComboBox>("InductorSeriesBox")->currentText(), QStringLiteral("E12"));
+    QCOMPARE(settings()->series(), (StandardValueChoice{ESeries::E96, ESeries::E24}));
 
-    // A mask entry typed here is shared; one given elsewhere shows here, and the empty
-    // fields show the mask in force for the design.
-    enter("StopAttenuationEdit", QStringLiteral("25"));
-    QTest::keyClick(control<QLineEdit>("StopAttenuationEdit"), Qt::Key_Return);
-    QCOMPARE(shared->maskentries().stopAttenuationMinDb, std::optional<double>(25));
-    MaskEntries entries;
-    entries.passLossMaxDb = 1.5;
-    shared->setmaskentries(entries);
-    QCOMPARE(control<QLineEdit>("PassLossEdit")->text(), QStringLiteral("1.5"));
-    QCOMPARE(control<QLineEdit>("StopAttenuationEdit")->text(), QString());
-    const RequirementMask inForce = *checked(shared->series(), entries).mask;
-    QCOMPARE(control<QLineEdit>("StopAttenuationEdit")->placeholderText(),
-             QString::number(inForce.stopAttenuationMinDb, 'g', 5));
-    QCOMPARE(control<QLineEdit>("StopEdgeEdit")->placeholderText(), QString::number(inForce.stopEdgeMhz, 'g', 5));
-    QCOMPARE(control<QLineEdit>("ReturnLossEdit")->placeholderText(), QStringLiteral("no limit"));
+    // So does a mask applied in either.
+    applymaskfield(*response, "StopAttenuationEdit", QStringLiteral("25"));
+    QCOMPARE(control<QLineEdit>("StopAttenuationEdit")->text(), QStringLiteral("25"));
+    QVERIFY(!control<QCheckBox>("DefaultMaskBox")->isChecked());
+    applymaskfield(*tolerancewindow(), "PassLossEdit", QStringLiteral("1.5"));
+    QCOMPARE(static_cast<QLineEdit*>(responsecontrol("PassLossEdit"))->text(), QStringLiteral("1.5"));
+    QCOMPARE(settings()->maskentries().passLossMaxDb, std::optional<double>(1.5));
+    QCOMPARE(settings()->maskentries().stopAttenuationMinDb, std::optional<double>(25));
+
+    // The default mask again, chosen here: both windows show the mask that follows the design.
+    auto* defaultMask = control<QCheckBox>("DefaultMaskBox");
+    QTest::mouseClick(defaultMask, Qt::LeftButton, {}, QPoint(8, defaultMask->height() / 2));  // on its box
+    QCOMPARE(settings()->maskentries(), MaskEntries{});
+    const RequirementMask inForce = *checked(settings()->series()).mask;
+    QCOMPARE(control<QLineEdit>("StopAttenuationEdit")->text(), QString::number(inForce.stopAttenuationMinDb, 'g', 6));
+    QCOMPARE(control<QLineEdit>("StopEdgeEdit")->text(), QString::number(inForce.stopEdgeMhz, 'g', 6));
+    QCOMPARE(control<QLineEdit>("ReturnLossEdit")->text(), QString());
+    QVERIFY(static_cast<QCheckBox*>(responsecontrol("DefaultMaskBox"))->isChecked());
 }
 
 void ToleranceWindowTest::newSeedDrawsAWholeNumber() {

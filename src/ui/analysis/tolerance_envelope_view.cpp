@@ -4,8 +4,8 @@
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,8 @@ constexpr double kDbAxisTop = 5;
 constexpr double kDbAxisLowestFoot = -100;
 constexpr double kDbAxisHighestFoot = -10;
 constexpr int kNoteGap = 6;
+const QColor kMaskBorder(0x50, 0x50, 0x50);
+const QColor kMaskFill(0x50, 0x50, 0x50, 45);
 
 // A rectangle from `lowMhz` to `highMhz` between two levels in dB, as the upper and lower
 // lines of an area series.
@@ -46,10 +48,9 @@ ToleranceEnvelopeView::ToleranceEnvelopeView(QWidget* parent) : QChartView(new Q
     plot->setLocalizeNumbers(true);
 
     // In the order they are drawn: the mask behind, the bands, the nominal curve on top.
-    stopbandLimit_ = addband("StopbandLimit", QStringLiteral("Outside the mask"), QColor(0xc8, 0x32, 0x1e, 40),
-                             QColor(0xc8, 0x32, 0x1e));
-    passbandLimit_ = addband("PassbandLimit", QStringLiteral("Outside the mask"), QColor(0xc8, 0x32, 0x1e, 40),
-                             QColor(0xc8, 0x32, 0x1e));
+    // The regions look as the response plot draws them: translucent grey, named by their limits.
+    stopbandMask_ = addband("StopbandMask", QString(), kMaskFill, kMaskBorder);
+    passbandMask_ = addband("PassbandMask", QString(), kMaskFill, kMaskBorder);
     minMaxBand_ = addband("MinMaxBand", QStringLiteral("Min to max"), QColor(0x9c, 0xb8, 0xe8), QColor(0x9c, 0xb8, 0xe8));
     percentileBand_ = addband("PercentileBand", QStringLiteral("5th to 95th percentile"), QColor(0x4a, 0x78, 0xc8),
                               QColor(0x4a, 0x78, 0xc8));
@@ -140,25 +141,27 @@ void ToleranceEnvelopeView::showenvelope(const Ladder& nominal, const S21Envelop
     const Band pass = passband(nominal, mask.passEdgeMhz);
     const double passLowMhz = std::max(pass.lowMhz, startMhz);
     const double passHighMhz = std::min(pass.highMhz, stopMhz);
+    const QLocale numbers = axislocale();
+    // Four digits name a limit in the legend; the mask fields hold it in full.
+    const auto decibels = [&numbers](double db) { return numbers.toString(db, 'g', 4) + QStringLiteral(" dB"); };
+    passbandMask_->setName(QStringLiteral("Mask: loss \u2264 ") + decibels(mask.passLossMaxDb));
+    stopbandMask_->setName(QStringLiteral("Mask: attenuation \u2265 ") + decibels(mask.stopAttenuationMinDb));
     if (passLowMhz < passHighMhz) {
-        placerectangle(*passbandLimit_, passLowMhz, passHighMhz, footDb, -mask.passLossMaxDb);
+        placerectangle(*passbandMask_, passLowMhz, passHighMhz, footDb, -mask.passLossMaxDb);
     } else {
-        clear(*passbandLimit_);
+        clear(*passbandMask_);
     }
     const double stopLowMhz = nominal.lowpass ? std::max(mask.stopEdgeMhz, startMhz) : startMhz;
     const double stopHighMhz = nominal.lowpass ? stopMhz : std::min(mask.stopEdgeMhz, stopMhz);
     if (stopLowMhz < stopHighMhz) {
-        placerectangle(*stopbandLimit_, stopLowMhz, stopHighMhz, -mask.stopAttenuationMinDb, kDbAxisTop);
+        placerectangle(*stopbandMask_, stopLowMhz, stopHighMhz, -mask.stopAttenuationMinDb, kDbAxisTop);
     } else {
-        clear(*stopbandLimit_);
+        clear(*stopbandMask_);
     }
 
     frequencyAxis_->setRange(startMhz, stopMhz);
     dbAxis_->setRange(footDb, kDbAxisTop);
     for (QAbstractSeries* series : chart()->series()) series->setVisible(true);
-    // One entry names both regions of the mask; a marker follows its series into view, so
-    // it is hidden after the series is shown.
-    for (QLegendMarker* marker : chart()->legend()->markers(passbandLimit_)) marker->setVisible(false);
     for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(true);
     chart()->legend()->setVisible(true);
     chart()->setTitle(title);
@@ -168,7 +171,7 @@ void ToleranceEnvelopeView::showenvelope(const Ladder& nominal, const S21Envelop
 
 void ToleranceEnvelopeView::showmessage(const QString& title, const QString& note) {
     nominal_->clear();
-    for (QAreaSeries* area : {stopbandLimit_, passbandLimit_, minMaxBand_, percentileBand_}) clear(*area);
+    for (QAreaSeries* area : {stopbandMask_, passbandMask_, minMaxBand_, percentileBand_}) clear(*area);
     for (QAbstractSeries* series : chart()->series()) series->setVisible(false);
     for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(false);
     chart()->legend()->setVisible(false);

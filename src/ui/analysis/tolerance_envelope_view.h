@@ -17,13 +17,13 @@ namespace tarvo {
 
 // The plot of the tolerance window: S21 in dB against the frequency in MHz, the nominal
 // ladder's curve over two bands of the trials, the whole spread (min to max) and the
-// middle 90 % (5th to 95th percentile), with the mask's forbidden regions shaded: below
-// the largest passband loss over the passband, above the smallest stopband attenuation
-// over the stopband. A title heads the plot and a note stands below it, so that a saved
-// picture carries both.
+// middle 90 % (5th to 95th percentile), with the mask's forbidden regions shaded as the
+// response plot shades them: below the largest passband loss over the passband, above the
+// smallest stopband attenuation over the stopband. A title heads the plot and a note
+// stands below it, so that a saved picture carries both.
 //
 // Series are found by their object names: "Nominal", "MinMaxBand", "PercentileBand",
-// "PassbandLimit", "StopbandLimit" (the last four area series); the axes by
+// "PassbandMask", "StopbandMask" (the last four area series); the axes by
 // "FrequencyAxis" and "DbAxis".
 class ToleranceEnvelopeView : public QChartView {
     Q_OBJECT
@@ -51,8 +51,8 @@ private:
     QAreaSeries* addband(const char* name, const QString& legend, const QColor& fill, const QColor& border);
     void placenote();
 
-    QAreaSeries* stopbandLimit_;
-    QAreaSeries* passbandLimit_;
+    QAreaSeries* stopbandMask_;
+    QAreaSeries* passbandMask_;
     QAreaSeries* minMaxBand_;
     QAreaSeries* percentileBand_;
     QLineSeries* nominal_;

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +28,9 @@
 #include "text/number_text.h"
 #include "ui/analysis/analysis_settings.h"
 #include "ui/analysis/figure_histogram_view.h"
+#include "ui/analysis/figure_text.h"
+#include "ui/analysis/mask_fields.h"
+#include "ui/analysis/series_controls.h"
 #include "ui/analysis/tolerance_envelope_view.h"
 #include "ui/analysis/tolerance_run.h"
 #include "ui/analysis/tolerance_summary.h"
@@ -45,16 +47,10 @@ constexpr int kEnvelopePoints = 401;
 constexpr int kHistogramBins = 40;
 constexpr int kProgressSteps = 1000;
 
-constexpr std::array<ESeries, 7> kSeriesChoices = {ESeries::None, ESeries::E6,  ESeries::E12, ESeries::E24,
-                                                    ESeries::E48,  ESeries::E96, ESeries::E192};
-
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A value for the eye: rounded to five significant digits, in the program's number form.
-QString shorttext(double value) {
-    if (value == 0 || !std::isfinite(value)) return text(formatgeneral(value));
-    const double scale = std::pow(10.0, 4 - std::floor(std::log10(std::abs(value))));
-    return text(formatgeneral(std::round(value * scale) / scale));
+MaskEntries entriesof(const RequirementMask& mask) {
+    return {mask.passEdgeMhz, mask.passLossMaxDb, mask.stopEdgeMhz, mask.stopAttenuationMinDb, mask.returnLossMinDb};
 }
 
 // Reads a seed: decimal digits for a whole number from 0 to 2^64 − 1, blanks around them
@@ -68,12 +64,6 @@ std::uint64_t parseseed(const QString& field) {
                               "' is not a valid seed: give a whole number from 0 to 18446744073709551615");
     }
     return seed;
-}
-
-// An entry of the mask, or nothing when its field is empty. Throws ConversionError.
-std::optional<double> readentry(const QLineEdit& field) {
-    if (field.text().trimmed().isEmpty()) return std::nullopt;
-    return static_cast<double>(parsereal(field.text().toStdString()));
 }
 
 // The envelope's span: the default span of the response window, widened to take in the
@@ -96,7 +86,7 @@ QString designtitle(const Ladder& ladder) {
 }
 
 QString parttext(const LadderPart& part) {
-    return shorttext(part.listedValue) + (part.kind == PartKind::Capacitor ? QStringLiteral(" pF") : QStringLiteral(" nH")) +
+    return shortnumber(part.listedValue, 5) + (part.kind == PartKind::Capacitor ? QStringLiteral(" pF") : QStringLiteral(" nH")) +
            (part.shunt ? QStringLiteral(" shunt") : QStringLiteral(" series"));
 }
 
@@ -114,16 +104,6 @@ QLineEdit* createedit(QWidget& parent, const char* name, int widthPixels) {
     return edit;
 }
 
-QComboBox* createseriesbox(QWidget& parent, const char* name) {
-    auto* box = new QComboBox(&parent);
-    box->setObjectName(QString::fromLatin1(name));
-    for (ESeries series : kSeriesChoices) {
-        box->addItem(series == ESeries::None ? QStringLiteral("ideal values") : text(std::string(seriesname(series))),
-                     static_cast<int>(series));
-    }
-    return box;
-}
-
 QLabel* createlabel(QWidget& parent, const QString& caption, QWidget* buddy = nullptr) {
     auto* label = new QLabel(caption, &parent);
     if (buddy) label->setBuddy(buddy);
@@ -138,13 +118,6 @@ QLabel* createtext(QWidget& parent, const char* name, const QFont& font) {
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-ESeries chosenseries(const QComboBox& box) { return static_cast<ESeries>(box.currentData().toInt()); }
-
-void showseries(QComboBox& box, ESeries series) {
-    const QSignalBlocker block(&box);
-    box.setCurrentIndex(box.findData(static_cast<int>(series)));
 }
 
 }  // namespace
@@ -169,15 +142,14 @@ ToleranceWindow::ToleranceWindow(AnalysisSettings& settings, QWidget* parent)
     connect(run_, &ToleranceRun::finished, this, &ToleranceWindow::takeresult);
     connect(run_, &ToleranceRun::cancelled, this, &ToleranceWindow::takecancel);
     connect(run_, &ToleranceRun::failed, this, &ToleranceWindow::takefailure);
-    showshared();
+    showmask();
     showresults();
     showrunstate();
     StatusLabel->setText(QStringLiteral("Set the tolerances and click Run"));
 }
 
 void ToleranceWindow::createcontrols() {
-    CapacitorSeriesBox = createseriesbox(*this, "CapacitorSeriesBox");
-    InductorSeriesBox = createseriesbox(*this, "InductorSeriesBox");
+    SeriesPanel = new SeriesControls(settings_, this);
     CapacitorToleranceEdit = createedit(*this, "CapacitorToleranceEdit", 70);
     InductorToleranceEdit = createedit(*this, "InductorToleranceEdit", 70);
     DistributionBox = new QComboBox(this);
@@ -186,58 +158,43 @@ void ToleranceWindow::createcontrols() {
     DistributionBox->addItem(QStringLiteral("Gaussian, \u03C3 = tolerance / 3"));
     TrialsEdit = createedit(*this, "TrialsEdit", 100);
     SeedEdit = createedit(*this, "SeedEdit", 190);
-    NewSeedButton = createbutton(*this, "NewSeedButton", QStringLiteral("&New seed"));
+    NewSeedButton = createbutton(*this, "NewSeedButton", QStringLiteral("Ne&w seed"));
 
     auto* parts = new QGroupBox(QStringLiteral("Parts"), this);
     auto* partsGrid = new QGridLayout(parts);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Capacitors")), 0, 0);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("&series"), CapacitorSeriesBox), 0, 1);
-    partsGrid->addWidget(CapacitorSeriesBox, 0, 2);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("&tolerance \u00B1"), CapacitorToleranceEdit), 0, 3);
-    partsGrid->addWidget(CapacitorToleranceEdit, 0, 4);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 0, 5);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Inductors")), 1, 0);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("s&eries"), InductorSeriesBox), 1, 1);
-    partsGrid->addWidget(InductorSeriesBox, 1, 2);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("t&olerance \u00B1"), InductorToleranceEdit), 1, 3);
-    partsGrid->addWidget(InductorToleranceEdit, 1, 4);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 1, 5);
-    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Distri&bution"), DistributionBox), 2, 0, 1, 2);
-    partsGrid->addWidget(DistributionBox, 2, 2, 1, 4);
+    partsGrid->addWidget(SeriesPanel, 0, 0, 2, 1);
+    partsGrid->setColumnMinimumWidth(1, 12);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Capacitor &tolerance \u00B1"), CapacitorToleranceEdit), 0, 2);
+    partsGrid->addWidget(CapacitorToleranceEdit, 0, 3);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 0, 4);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Inductor t&olerance \u00B1"), InductorToleranceEdit), 1, 2);
+    partsGrid->addWidget(InductorToleranceEdit, 1, 3);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 1, 4);
+    auto* distributionRow = new QHBoxLayout;
+    distributionRow->addWidget(createlabel(*parts, QStringLiteral("&Distribution"), DistributionBox));
+    distributionRow->addWidget(DistributionBox, 1);
+    partsGrid->addLayout(distributionRow, 2, 0, 1, 5);
     auto* trialsRow = new QHBoxLayout;
-    trialsRow->addWidget(createlabel(*parts, QStringLiteral("Tria&ls"), TrialsEdit));
+    trialsRow->addWidget(createlabel(*parts, QStringLiteral("Tri&als"), TrialsEdit));
     trialsRow->addWidget(TrialsEdit);
     trialsRow->addSpacing(12);
-    trialsRow->addWidget(createlabel(*parts, QStringLiteral("See&d"), SeedEdit));
+    trialsRow->addWidget(createlabel(*parts, QStringLiteral("&Seed"), SeedEdit));
     trialsRow->addWidget(SeedEdit);
     trialsRow->addWidget(NewSeedButton);
     trialsRow->addStretch(1);
-    partsGrid->addLayout(trialsRow, 3, 0, 1, 6);
+    partsGrid->addLayout(trialsRow, 3, 0, 1, 5);
+    partsGrid->setRowStretch(4, 1);  // the rows keep their heights when the mask beside is taller
 
-    PassEdgeEdit = createedit(*this, "PassEdgeEdit", 100);
-    PassLossEdit = createedit(*this, "PassLossEdit", 100);
-    StopEdgeEdit = createedit(*this, "StopEdgeEdit", 100);
-    StopAttenuationEdit = createedit(*this, "StopAttenuationEdit", 100);
-    ReturnLossEdit = createedit(*this, "ReturnLossEdit", 100);
+    MaskPanel = new MaskFields(this);
     auto* mask = new QGroupBox(QStringLiteral("Mask"), this);
-    auto* maskGrid = new QGridLayout(mask);
-    const auto addentry = [mask, maskGrid](int row, int column, const QString& caption, QLineEdit* field,
-                                           const QString& unit) {
-        maskGrid->addWidget(createlabel(*mask, caption, field), row, column);
-        maskGrid->addWidget(field, row, column + 1);
-        maskGrid->addWidget(createlabel(*mask, unit), row, column + 2);
-    };
-    addentry(0, 0, QStringLiteral("&Passband edge"), PassEdgeEdit, QStringLiteral("MHz"));
-    addentry(1, 0, QStringLiteral("Passband loss at &most"), PassLossEdit, QStringLiteral("dB"));
-    addentry(2, 0, QStringLiteral("Return loss &at least"), ReturnLossEdit, QStringLiteral("dB"));
-    addentry(0, 3, QStringLiteral("Stopband ed&ge"), StopEdgeEdit, QStringLiteral("MHz"));
-    addentry(1, 3, QStringLiteral("Stopband atten&uation at least"), StopAttenuationEdit, QStringLiteral("dB"));
-    auto* maskNote = createlabel(*mask, QStringLiteral("An empty field follows the design; grey shows its value.\n"
-                                                       "Series and mask are shared with the other analysis windows."));
+    auto* maskLayout = new QVBoxLayout(mask);
+    maskLayout->addWidget(MaskPanel);
+    auto* maskNote = createlabel(*mask, QStringLiteral("Series and mask are shared with the other analysis windows"));
     maskNote->setFont(designfont(12));
-    maskGrid->addWidget(maskNote, 2, 3, 2, 3);
+    maskLayout->addWidget(maskNote);
+    maskLayout->addStretch(1);
 
-    RunButton = createbutton(*this, "RunButton", QStringLiteral("&Run"));
+    RunButton = createbutton(*this, "RunButton", QStringLiteral("Ru&n"));
     CancelButton = createbutton(*this, "CancelButton", QStringLiteral("&Cancel"));
     RunProgress = new QProgressBar(this);
     RunProgress->setObjectName(QStringLiteral("RunProgress"));
@@ -279,12 +236,13 @@ void ToleranceWindow::createcontrols() {
     ReturnLossHistogram = new FigureHistogramView(this);
     ReturnLossHistogram->setObjectName(QStringLiteral("ReturnLossHistogram"));
     SaveTrialsButton = createbutton(*this, "SaveTrialsButton", QStringLiteral("Sa&ve Trials..."));
-    SavePictureButton = createbutton(*this, "SavePictureButton", QStringLiteral("Save P&icture..."));
+    SavePictureButton = createbutton(*this, "SavePictureButton", QStringLiteral("Save &Picture..."));
     CloseButton = createbutton(*this, "CloseButton", QStringLiteral("Close"));
 
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(parts);
-    settingsRow->addWidget(mask, 1);
+    settingsRow->addWidget(mask);
+    settingsRow->addStretch(1);
 
     auto* runRow = new QHBoxLayout;
     runRow->addWidget(RunButton);
@@ -332,12 +290,8 @@ void ToleranceWindow::createcontrols() {
     connect(RunButton, &QPushButton::clicked, this, &ToleranceWindow::run);
     connect(CancelButton, &QPushButton::clicked, this, &ToleranceWindow::cancel);
     connect(NewSeedButton, &QPushButton::clicked, this, &ToleranceWindow::newseed);
-    for (QComboBox* box : {CapacitorSeriesBox, InductorSeriesBox}) {
-        connect(box, &QComboBox::activated, this, &ToleranceWindow::chooseseries);
-    }
-    for (QLineEdit* field : {PassEdgeEdit, PassLossEdit, StopEdgeEdit, StopAttenuationEdit, ReturnLossEdit}) {
-        connect(field, &QLineEdit::returnPressed, this, &ToleranceWindow::applymask);
-    }
+    connect(MaskPanel, &MaskFields::applied, this, &ToleranceWindow::applymask);
+    connect(MaskPanel, &MaskFields::followdesign, this, &ToleranceWindow::followdefaultmask);
     for (QLineEdit* field : {CapacitorToleranceEdit, InductorToleranceEdit, TrialsEdit, SeedEdit}) {
         connect(field, &QLineEdit::returnPressed, this, &ToleranceWindow::run);
     }
@@ -360,7 +314,7 @@ void ToleranceWindow::showdesign(const DesignSnapshot& design) {
     design_ = design;
     ++designNumber_;
     cancelwith(QStringLiteral("Cancelled: the design changed"));
-    showshared();
+    showmask();
     showresults();
 }
 
@@ -368,35 +322,21 @@ void ToleranceWindow::followsettings() {
     if (running_ && running_->basis != currentbasis()) {
         cancelwith(QStringLiteral("Cancelled: the series or the mask changed"));
     }
-    showshared();
+    showmask();
     showresults();
 }
 
-void ToleranceWindow::showshared() {
-    showseries(*CapacitorSeriesBox, settings_.series().capacitorSeries);
-    showseries(*InductorSeriesBox, settings_.series().inductorSeries);
-
-    const MaskEntries& entries = settings_.maskentries();
+void ToleranceWindow::showmask() {
     std::optional<RequirementMask> inForce;
     if (design_) {
         try {
-            inForce = checkdesign(responseladder(*design_), settings_.series(), entries).mask;
+            inForce = defaultmask(responseladder(*design_), settings_.maskentries());
         } catch (const Error&) {
-            // Told when the user runs: the placeholders stay empty.
+            // Told when the user runs; the fields show the entries meanwhile.
         }
     }
-    const auto showfield = [&inForce](QLineEdit& field, const std::optional<double>& entry,
-                                      std::optional<double> valueInForce) {
-        field.setText(entry ? text(formatgeneral(*entry)) : QString());
-        field.setPlaceholderText(inForce ? (valueInForce ? shorttext(*valueInForce) : QStringLiteral("no limit"))
-                                         : QString());
-    };
-    showfield(*PassEdgeEdit, entries.passEdgeMhz, inForce ? std::optional(inForce->passEdgeMhz) : std::nullopt);
-    showfield(*PassLossEdit, entries.passLossMaxDb, inForce ? std::optional(inForce->passLossMaxDb) : std::nullopt);
-    showfield(*StopEdgeEdit, entries.stopEdgeMhz, inForce ? std::optional(inForce->stopEdgeMhz) : std::nullopt);
-    showfield(*StopAttenuationEdit, entries.stopAttenuationMinDb,
-              inForce ? std::optional(inForce->stopAttenuationMinDb) : std::nullopt);
-    showfield(*ReturnLossEdit, entries.returnLossMinDb, inForce ? inForce->returnLossMinDb : std::nullopt);
+    MaskPanel->showmask(inForce, settings_.maskentries(), settings_.maskentries() == MaskEntries{},
+                        design_.has_value());
 }
 
 ToleranceSettings ToleranceWindow::readsettings() const {
@@ -412,29 +352,34 @@ ToleranceSettings ToleranceWindow::readsettings() const {
     return settings;
 }
 
-MaskEntries ToleranceWindow::readmaskentries() const {
-    MaskEntries entries;
-    entries.passEdgeMhz = readentry(*PassEdgeEdit);
-    entries.passLossMaxDb = readentry(*PassLossEdit);
-    entries.stopEdgeMhz = readentry(*StopEdgeEdit);
-    entries.stopAttenuationMinDb = readentry(*StopAttenuationEdit);
-    entries.returnLossMinDb = readentry(*ReturnLossEdit);
-    return entries;
+void ToleranceWindow::takemaskentries() {
+    // Fields left as the window wrote them keep the mask as it is, following the design or not.
+    if (!MaskPanel->edited()) return;
+    const MaskEntries entries = MaskPanel->entered();
+    // Refused before it is shared: a mask the design cannot be judged by.
+    if (design_) defaultmask(responseladder(*design_), entries);
+    settings_.setmaskentries(entries);
 }
 
 void ToleranceWindow::applymask() {
-    // A mask taken comes back through followsettings; one refused stays in the fields as
-    // typed, for the user to mend.
-    runguarded(this, [this] {
-        const MaskEntries entries = readmaskentries();
-        // Refused before it is shared: a mask the design cannot be judged by.
-        if (design_) checkdesign(responseladder(*design_), settings_.series(), entries);
-        settings_.setmaskentries(entries);
-    });
+    runguarded(this, [this] { takemaskentries(); });
+    // The fields show the mask in force: the one entered when it was taken, the earlier
+    // one when it was refused.
+    showmask();
 }
 
-void ToleranceWindow::chooseseries() {
-    settings_.setseries({chosenseries(*CapacitorSeriesBox), chosenseries(*InductorSeriesBox)});
+void ToleranceWindow::followdefaultmask(bool follow) {
+    if (follow) {
+        settings_.setmaskentries({});
+    } else if (design_) {
+        // Letting go of the default mask keeps the mask on the screen, now fixed.
+        runguarded(this, [this] {
+            if (const auto inForce = defaultmask(responseladder(*design_), settings_.maskentries())) {
+                settings_.setmaskentries(entriesof(*inForce));
+            }
+        });
+    }
+    showmask();
 }
 
 void ToleranceWindow::newseed() {
@@ -448,10 +393,10 @@ void ToleranceWindow::run() {
     runguarded(this, [this] {
         if (!design_) throw AnalysisError("There is no design to analyse yet: click Design Filter first");
         const ToleranceSettings settings = readsettings();
-        const MaskEntries entries = readmaskentries();
-        const DesignCheck check = checkdesign(responseladder(*design_), settings_.series(), entries);
+        // A mask typed and not yet applied is the one the user means to run against.
+        takemaskentries();
+        const DesignCheck check = checkdesign(responseladder(*design_), settings_.series(), settings_.maskentries());
         if (!check.mask) throw AnalysisError("The design has no elements to analyse");
-        settings_.setmaskentries(entries);
         settings_.settolerance(settings);
         const ToleranceJob job{check.analysed, *check.mask, settings, envelopespan(check.analysed, *check.mask)};
         running_ = Running{currentbasis(), check.analysed, *check.mask};
@@ -576,7 +521,7 @@ void ToleranceWindow::showresults() {
 
     const RequirementMask& mask = shown_->mask;
     const auto limittext = [](const char* what, double value, const char* unit) {
-        return QString::fromUtf8(what) + QLatin1Char(' ') + shorttext(value) + QLatin1Char(' ') + QString::fromUtf8(unit);
+        return QString::fromUtf8(what) + QLatin1Char(' ') + shortnumber(value, 5) + QLatin1Char(' ') + QString::fromUtf8(unit);
     };
     PassbandLossHistogram->showhistogram(histogramof(result.trials, MaskFigure::PassbandLoss, kHistogramBins),
                                          QStringLiteral("Passband loss (dB)"), mask.passLossMaxDb,

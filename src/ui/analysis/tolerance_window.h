@@ -24,18 +24,19 @@ namespace tarvo {
 
 class AnalysisSettings;
 class FigureHistogramView;
+class MaskFields;
+class SeriesControls;
 class ToleranceEnvelopeView;
 class ToleranceRun;
 
 // The "Tolerance Analysis" window: Monte Carlo over the last design with parts drawn
 // around their values (the standard values of the series chosen, else the ideal ones),
 // judged against the requirement mask. It takes the series of each kind of part, the
-// tolerances, the distribution, the number of trials, the seed and the mask figures the
-// user gives, and shows the yield with its 95 % interval, the S21 envelope over the
+// tolerances, the distribution, the number of trials, the seed and the mask, and shows the yield with its 95 % interval, the S21 envelope over the
 // nominal curve with the mask's regions, the spread of the four figures, and which part
 // to buy tighter; it saves the trials as CSV and the envelope plot as PNG or SVG. The
 // series and the mask are shared with the other analysis windows through
-// AnalysisSettings.
+// AnalysisSettings, in the same controls as the response window's.
 //
 // A run goes on a thread of its own; the window keeps answering, shows its progress, and
 // Cancel drops it whole. Results belong to the design, series and mask they were run for:
@@ -63,7 +64,7 @@ private slots:
     void cancel();
     void newseed();
     void applymask();
-    void chooseseries();
+    void followdefaultmask(bool follow);
     void savepicture();
     void savetrials();
     void followsettings();
@@ -101,11 +102,12 @@ private:
     // The settings the fields give; throws ConversionError for a text that does not read
     // and what checktolerancesettings throws.
     ToleranceSettings readsettings() const;
-    // The mask figures the fields give, empty fields left out; throws ConversionError.
-    MaskEntries readmaskentries() const;
-    // The series boxes and mask fields as the shared settings hold them, with the mask in
-    // force for the design shown in the empty fields.
-    void showshared();
+    // Takes the mask fields into the shared settings when the user edited them; throws
+    // ConversionError for a text that does not read and what defaultmask throws for a
+    // mask the design cannot be judged by, and then takes nothing.
+    void takemaskentries();
+    // The mask fields as the shared settings give the mask in force for the design.
+    void showmask();
     void showresults();
     void showrunstate();
     // Asks a run going to stop, with `why` as the note it ends with; nothing when no run
@@ -123,19 +125,14 @@ private:
     QString lastPicturePath_;
     QString lastTrialsPath_;
 
-    QComboBox* CapacitorSeriesBox;
-    QComboBox* InductorSeriesBox;
+    SeriesControls* SeriesPanel;
     QLineEdit* CapacitorToleranceEdit;
     QLineEdit* InductorToleranceEdit;
     QComboBox* DistributionBox;
     QLineEdit* TrialsEdit;
     QLineEdit* SeedEdit;
     QPushButton* NewSeedButton;
-    QLineEdit* PassEdgeEdit;
-    QLineEdit* PassLossEdit;
-    QLineEdit* StopEdgeEdit;
-    QLineEdit* StopAttenuationEdit;
-    QLineEdit* ReturnLossEdit;
+    MaskFields* MaskPanel;
     QPushButton* RunButton;
     QPushButton* CancelButton;
     QProgressBar* RunProgress;
