@@ -154,8 +154,7 @@ void DesignSheetTest::readsBackAsDesigned_data() {
     // below its own stopband attenuation: the ideal values always pass it.
     QTest::newRow("5 low pass, E24/E12, default mask")
         << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << e24e12 << MaskEntries{} << QPageSize::A4
-        << QString() << QStringList{"Chebyshev low pass filter, 5 elements", "Parallel", "Low Pass", "0.1 dB",
-                                    "10 MHz", "50 \u03A9", "capacitors in pF, inductors in nH"};
+        << QString() << QStringList{"Chebyshev low pass filter, 5 elements", "capacitors in pF, inductors in nH"};
     QTest::newRow("5 low pass, ideal values, default mask")
         << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << StandardValueChoice{} << MaskEntries{}
         << QPageSize::A4 << "PASS" << QStringList{"PASS with the ideal values", "none (ideal values)"};
@@ -169,12 +168,11 @@ void DesignSheetTest::readsBackAsDesigned_data() {
     QTest::newRow("60 high pass, series first, E24/E12, Letter")
         << DesignInput{"", "60", "0.1", false, false, 250.0L} << "250" << e24e12 << MaskEntries{}
         << QPageSize::Letter << QString()
-        << QStringList{"Chebyshev high pass filter, 60 elements", "Series", "High Pass"};
+        << QStringList{"Chebyshev high pass filter, 60 elements"};
     QTest::newRow("3 Butterworth high pass, E6/E6, Q text not a number")
         << DesignInput{"", "3", "0", false, false, std::nullopt, "20", "75"} << "none"
         << StandardValueChoice{ESeries::E6, ESeries::E6} << MaskEntries{} << QPageSize::A4 << QString()
-        << QStringList{"Butterworth high pass filter, 3 elements", "20 MHz", "75 \u03A9",
-                       "none (not a number: lossless inductors)"};
+        << QStringList{"Butterworth high pass filter, 3 elements", "none (not a number: lossless inductors)"};
     QTest::newRow("1 element, ideal values")
         << DesignInput{"", "1", "0", true, true, 250.0L} << "250" << StandardValueChoice{} << MaskEntries{}
         << QPageSize::A4 << "PASS" << QStringList{"Butterworth low pass filter, 1 element"};
@@ -209,8 +207,20 @@ void DesignSheetTest::readsBackAsDesigned() {
     QVERIFY2(!page.isEmpty(), "pdftotext found no text");
     for (const QString& expected : expectedTexts) QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
     QVERIFY(page.contains(QStringLiteral("2026-12-14")));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Elements, N\\s+") + QString::number(state.nelem) + "\\s")));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Inductor Q\\s+") + QRegularExpression::escape(qText))));
+    // The inputs as the test typed them, each beside its name.
+    const std::pair<const char*, QString> inputs[] = {
+        {"Elements, N", QString::fromLatin1(input.elementCount)},
+        {"Passband ripple", QString::fromLatin1(input.rippleDb) + " dB"},
+        {"3 dB cutoff", QString::fromLatin1(input.cutoffMhz) + " MHz"},
+        {"Load resistance", QString::fromLatin1(input.loadOhms) + " \u03A9"},
+        {"Part next to the load", input.parallel ? "Parallel" : "Series"},
+        {"Filter", input.lowpass ? "Low Pass" : "High Pass"},
+        {"Inductor Q", qText}};
+    for (const auto& [name, value] : inputs) {
+        QVERIFY2(page.contains(QRegularExpression(QString::fromLatin1(name) + "\\s+" + QRegularExpression::escape(value) +
+                                                  "(\\s|$)")),
+                 qPrintable(QString::fromLatin1(name) + " " + value + "\n" + page));
+    }
 
     // The prototype table and every element, on its own row: the values of the design
     // state, formatted here as the main window lists them.

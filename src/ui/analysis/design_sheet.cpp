@@ -258,7 +258,7 @@ void DesignSheet::buildtexts(const DesignSheetData& data) {
         if (standard) {
             const double value = analysed.parts[static_cast<std::size_t>(k - 1)].listedValue;
             // In percent of the ideal value, with a plus sign when above it.
-            const double deviation = (value - part.listedValue) / part.listedValue * 100;
+            const double deviation = value == part.listedValue ? 0 : (value - part.listedValue) / part.listedValue * 100;
             const QString deviationText = text(formatfixed(deviation, 8, 2));
             row.cells << text(formatfixed(value, 8, 2))
                       << (deviation > 0 ? QStringLiteral("+") + deviationText : deviationText);
