@@ -19,7 +19,9 @@ QString shortnumber(double value, int significantDigits) {
             text.erase(text.size() - separator.size());
         }
     }
-    if (text == "-0") text = "0";
+    // A negative value that rounds to nothing shows as 0. (Returned rather than assigned:
+    // g++ 12 at -O2 warns falsely of overlapping copies in that assignment.)
+    if (text == "-0") return QStringLiteral("0");
     return QString::fromStdString(text);
 }
 
