@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <exception>
 #include <limits>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -219,20 +221,22 @@ struct KeyBins {
         return std::min(static_cast<std::size_t>(position), bins - 1);
     }
 
-    // The value of the order statistic `rank` (from 0, ascending) from the counts, placed
-    // evenly within its bin.
-    double orderstatistic(const std::uint32_t* counts, double rank, double lowest, double highest) const {
-        double below = 0;
-        for (std::size_t bin = 0; bin < bins; ++bin) {
-            const double count = counts[bin];
-            if (rank < below + count) {
-                const double within = (rank - below + 0.5) / count;
-                const double key = static_cast<double>(lowKey) + (static_cast<double>(bin) + within) / binsPerKey;
-                return std::clamp(powerofkey(key), lowest, highest);
-            }
-            below += count;
+    // The value of the order statistic `rank` (from 0, ascending) of `total` counts, placed
+    // evenly within its bin; the bins are walked from the nearer end.
+    double orderstatistic(const std::uint32_t* counts, double rank, double total, double lowest,
+                          double highest) const {
+        std::size_t bin = 0;
+        double below = 0;  // counts in the bins below `bin`
+        if (rank < total / 2) {
+            while (bin + 1 < bins && below + counts[bin] <= rank) below += counts[bin++];
+        } else {
+            bin = bins - 1;
+            below = total - counts[bin];
+            while (bin > 0 && below > rank) below -= counts[--bin];
         }
-        return highest;
+        const double within = (rank - below + 0.5) / std::max(1.0, static_cast<double>(counts[bin]));
+        const double key = static_cast<double>(lowKey) + (static_cast<double>(bin) + within) / binsPerKey;
+        return std::clamp(powerofkey(key), lowest, highest);
     }
 };
 
@@ -416,7 +420,11 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
     const std::size_t bins = std::max<std::size_t>(64, std::min(kEnvelopeBins, kEnvelopeCounts / frequencies));
     std::vector<KeyBins> binning;
     for (std::size_t f = 0; f < frequencies; ++f) binning.emplace_back(lowestPower[f], highestPower[f], bins);
-    std::vector<std::uint32_t> counts(frequencies * bins, 0);
+    // calloc: fresh zeroed pages from the system, no pass to clear them.
+    const std::unique_ptr<std::uint32_t, decltype(&std::free)> countStorage(
+        static_cast<std::uint32_t*>(std::calloc(frequencies * bins, sizeof(std::uint32_t))), &std::free);
+    if (!countStorage) throw std::bad_alloc();
+    std::uint32_t* const counts = countStorage.get();
     const int rangeThreads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), frequencies));
     std::atomic<std::int64_t> rangeTrialsDone{0};
     runthreads(rangeThreads, stop, progress,
@@ -497,9 +505,10 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
         const auto s21percentile = [&](double p) {
             const double rank = (1 - p) * last;
             const double below = std::floor(rank);
-            const double low = s21db(binner.orderstatistic(row, below, lowestPower[f], highestPower[f]));
+            const double total = last + 1;
+            const double low = s21db(binner.orderstatistic(row, below, total, lowestPower[f], highestPower[f]));
             if (below >= last) return low;
-            const double high = s21db(binner.orderstatistic(row, below + 1, lowestPower[f], highestPower[f]));
+            const double high = s21db(binner.orderstatistic(row, below + 1, total, lowestPower[f], highestPower[f]));
             return low + (rank - below) * (high - low);
         };
         envelope.minDb.push_back(s21db(highestPower[f]));

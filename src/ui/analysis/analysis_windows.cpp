@@ -11,6 +11,7 @@
 #include "ui/analysis/design_sheet.h"
 #include "ui/analysis/response_window.h"
 #include "ui/analysis/schematic_window.h"
+#include "ui/analysis/tolerance_window.h"
 #include "ui/common/error_boundary.h"
 #include "ui/common/file_save_dialog.h"
 #include "ui/common/information_box.h"
@@ -18,12 +19,17 @@
 namespace tarvo {
 
 AnalysisWindows::AnalysisWindows(QWidget& mainWindow, DesignDriver& driver)
-    : mainWindow_(mainWindow), driver_(driver) {}
+    : mainWindow_(mainWindow), driver_(driver), settings_(&mainWindow) {
+    // A child of the main window only to be found there, by the tests among others; it
+    // leaves the main window when the workbench goes.
+    settings_.setObjectName(QStringLiteral("AnalysisSettings"));
+}
 
 void AnalysisWindows::designchanged(const DesignSnapshot& design) {
     design_ = design;
     if (responseWindow_) responseWindow_->showdesign(design);
     if (schematicWindow_) schematicWindow_->showdesign(design);
+    if (toleranceWindow_) toleranceWindow_->showdesign(design);
 }
 
 ResponseWindow& AnalysisWindows::responsewindow() {
@@ -48,6 +54,18 @@ SchematicWindow& AnalysisWindows::schematicwindow() {
 
 void AnalysisWindows::showschematic() {
     runguarded(&mainWindow_, [this] { schematicwindow().showschematic(); });
+}
+
+ToleranceWindow& AnalysisWindows::tolerancewindow() {
+    if (!toleranceWindow_) {
+        toleranceWindow_ = new ToleranceWindow(settings_, &mainWindow_);
+        if (design_) toleranceWindow_->showdesign(*design_);
+    }
+    return *toleranceWindow_;
+}
+
+void AnalysisWindows::showtolerance() {
+    runguarded(&mainWindow_, [this] { tolerancewindow().showtolerance(); });
 }
 
 void AnalysisWindows::exportspicenetlist() {
@@ -76,8 +94,12 @@ void AnalysisWindows::exportdesignsheet() {
         const Ladder ladder = responseladder(*design_);
         const SweepSpan span = responseWindow_ ? responseWindow_->spanfor(ladder) : defaultspan(ladder);
         // Made before the dialog: no name is asked for a sheet that cannot be made.
+        // The tolerance analysis goes on the sheet when the window holds one of this very
+        // design, series and mask.
+        std::optional<ToleranceSummary> tolerance;
+        if (toleranceWindow_) tolerance = toleranceWindow_->currentsummary();
         const DesignSheet sheet(
-            DesignSheetData{*design_, settings_.series(), settings_.maskentries(), span, QDate::currentDate(), {}},
+            DesignSheetData{*design_, settings_.series(), settings_.maskentries(), span, QDate::currentDate(), tolerance},
             sheetpagesize(QLocale::system()));
         const std::optional<QString> path = runsavefiledialog(
             &mainWindow_, QStringLiteral("SaveDesignSheetDialog"), QStringLiteral("Export Design Sheet"),

@@ -11,6 +11,7 @@ namespace tarvo {
 
 class ResponseWindow;
 class SchematicWindow;
+class ToleranceWindow;
 
 // The analysis windows of one main window. Each window is made when first opened and
 // from then on only shown and hidden; hidden windows keep following the designs.
@@ -21,12 +22,14 @@ public:
     void designchanged(const DesignSnapshot& design) override;
     void showresponse() override;
     void showschematic() override;
+    void showtolerance() override;
     void exportspicenetlist() override;
     void exportdesignsheet() override;
 
 private:
     ResponseWindow& responsewindow();
     SchematicWindow& schematicwindow();
+    ToleranceWindow& tolerancewindow();
 
     QWidget& mainWindow_;
     DesignDriver& driver_;
@@ -34,6 +37,7 @@ private:
     std::optional<DesignSnapshot> design_;  // the last design that succeeded
     QPointer<ResponseWindow> responseWindow_;  // a child of the main window
     QPointer<SchematicWindow> schematicWindow_;  // a child of the main window
+    QPointer<ToleranceWindow> toleranceWindow_;  // a child of the main window
     QString lastNetlistPath_;
     QString lastSheetPath_;
 };

@@ -197,6 +197,8 @@ void Tform1::createmenu() {
     FrequencyResponse1->setObjectName(QStringLiteral("FrequencyResponse1"));
     Schematic1 = Analysis1->addAction(QStringLiteral("&Schematic..."));
     Schematic1->setObjectName(QStringLiteral("Schematic1"));
+    ToleranceAnalysis1 = Analysis1->addAction(QStringLiteral("&Tolerance Analysis..."));
+    ToleranceAnalysis1->setObjectName(QStringLiteral("ToleranceAnalysis1"));
     ExportSPICEnetlist1 = Analysis1->addAction(QStringLiteral("Export &SPICE netlist..."));
     ExportSPICEnetlist1->setObjectName(QStringLiteral("ExportSPICEnetlist1"));
     ExportDesignSheet1 = Analysis1->addAction(QStringLiteral("Export Design S&heet (PDF)..."));
@@ -227,6 +229,7 @@ void Tform1::connecthandlers() {
     connect(AboutTarvo1, &QAction::triggered, this, &Tform1::AboutTarvo1Click);
     connect(FrequencyResponse1, &QAction::triggered, this, &Tform1::FrequencyResponse1Click);
     connect(Schematic1, &QAction::triggered, this, &Tform1::Schematic1Click);
+    connect(ToleranceAnalysis1, &QAction::triggered, this, &Tform1::ToleranceAnalysis1Click);
     connect(ExportSPICEnetlist1, &QAction::triggered, this, &Tform1::ExportSPICEnetlist1Click);
     connect(ExportDesignSheet1, &QAction::triggered, this, &Tform1::ExportDesignSheet1Click);
 }
@@ -339,6 +342,7 @@ AnalysisWorkbench& Tform1::workbench() {
 void Tform1::FrequencyResponse1Click() { workbench().showresponse(); }
 
 void Tform1::Schematic1Click() { workbench().showschematic(); }
+void Tform1::ToleranceAnalysis1Click() { workbench().showtolerance(); }
 
 void Tform1::ExportSPICEnetlist1Click() { workbench().exportspicenetlist(); }
 

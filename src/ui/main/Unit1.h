@@ -64,6 +64,7 @@ public slots:
     // The Analysis menu's commands, carried out by the analysis windows.
     void FrequencyResponse1Click();
     void Schematic1Click();
+    void ToleranceAnalysis1Click();
     void ExportSPICEnetlist1Click();
     void ExportDesignSheet1Click();
 
@@ -148,6 +149,7 @@ private:
     QMenu* Analysis1;
     QAction* FrequencyResponse1;
     QAction* Schematic1;
+    QAction* ToleranceAnalysis1;
     QAction* ExportSPICEnetlist1;
     QAction* ExportDesignSheet1;
 };

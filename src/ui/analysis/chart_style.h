@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QLocale>
+#include <QPen>
+
+class QChart;
+class QValueAxis;
+
+namespace tarvo {
+
+// The look that the tolerance window's plots share with the response plot.
+
+// The locale in which the axes write their numbers: the program's decimal separator and
+// no grouping, as every number the program shows.
+QLocale axislocale();
+
+// Keeps a linear axis's ticks at round values (1, 2 or 5 times a power of ten), about
+// `wanted` of them, through every change of its range.
+void keepticksround(QValueAxis& axis, int wanted);
+
+// A pen of constant width on the screen, however the plot is scaled.
+QPen curvepen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine, qreal width = 2);
+
+// Fonts of the design for the chart's title, legend and every axis it holds, at the
+// given pixel heights.
+void usedesignfonts(QChart& chart, int titlePixels, int textPixels);
+
+}  // namespace tarvo

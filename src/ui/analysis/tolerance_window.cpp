@@ -1,0 +1,632 @@
+#include "ui/analysis/tolerance_window.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "analysis/design_check.h"
+#include "analysis/frequency_sweep.h"
+#include "circuit/file_replacement.h"
+#include "circuit/trials_csv.h"
+#include "text/errors.h"
+#include "text/number_text.h"
+#include "ui/analysis/analysis_settings.h"
+#include "ui/analysis/figure_histogram_view.h"
+#include "ui/analysis/tolerance_envelope_view.h"
+#include "ui/analysis/tolerance_run.h"
+#include "ui/analysis/tolerance_summary.h"
+#include "ui/common/design_font.h"
+#include "ui/common/error_boundary.h"
+#include "ui/common/file_save_dialog.h"
+
+namespace tarvo {
+namespace {
+
+// The envelope's sweep: enough points for a smooth curve across the plot's width, a
+// fraction of the cost of the figures' own search.
+constexpr int kEnvelopePoints = 401;
+constexpr int kHistogramBins = 40;
+constexpr int kProgressSteps = 1000;
+
+constexpr std::array<ESeries, 7> kSeriesChoices = {ESeries::None, ESeries::E6,  ESeries::E12, ESeries::E24,
+                                                    ESeries::E48,  ESeries::E96, ESeries::E192};
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// A value for the eye: rounded to five significant digits, in the program's number form.
+QString shorttext(double value) {
+    if (value == 0 || !std::isfinite(value)) return text(formatgeneral(value));
+    const double scale = std::pow(10.0, 4 - std::floor(std::log10(std::abs(value))));
+    return text(formatgeneral(std::round(value * scale) / scale));
+}
+
+// Reads a seed: decimal digits for a whole number from 0 to 2^64 − 1, blanks around them
+// allowed. Throws ConversionError.
+std::uint64_t parseseed(const QString& field) {
+    const std::string digits = field.trimmed().toStdString();
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        throw ConversionError("'" + field.toStdString() +
+                              "' is not a valid seed: give a whole number from 0 to 18446744073709551615");
+    }
+    return seed;
+}
+
+// An entry of the mask, or nothing when its field is empty. Throws ConversionError.
+std::optional<double> readentry(const QLineEdit& field) {
+    if (field.text().trimmed().isEmpty()) return std::nullopt;
+    return static_cast<double>(parsereal(field.text().toStdString()));
+}
+
+// The envelope's span: the default span of the response window, widened to take in the
+// mask's stopband edge with a fifth to spare.
+SweepSpan envelopespan(const Ladder& nominal, const RequirementMask& mask) {
+    SweepSpan span = defaultspan(nominal, FrequencyScale::Linear, kEnvelopePoints);
+    if (nominal.lowpass) {
+        span.stopMhz = std::max(span.stopMhz, mask.stopEdgeMhz * 1.2);
+    } else {
+        span.startMhz = std::min(span.startMhz, mask.stopEdgeMhz / 1.2);
+    }
+    return span;
+}
+
+QString designtitle(const Ladder& ladder) {
+    const std::size_t elements = ladder.parts.size();
+    return (ladder.lowpass ? QStringLiteral("Low pass, ") : QStringLiteral("High pass, ")) +
+           QString::number(elements) + (elements == 1 ? QStringLiteral(" element") : QStringLiteral(" elements")) +
+           QStringLiteral(": S21 of the trials");
+}
+
+QString parttext(const LadderPart& part) {
+    return shorttext(part.listedValue) + (part.kind == PartKind::Capacitor ? QStringLiteral(" pF") : QStringLiteral(" nH")) +
+           (part.shunt ? QStringLiteral(" shunt") : QStringLiteral(" series"));
+}
+
+QPushButton* createbutton(QWidget& parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, &parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* createedit(QWidget& parent, const char* name, int widthPixels) {
+    auto* edit = new QLineEdit(&parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedWidth(widthPixels);
+    return edit;
+}
+
+QComboBox* createseriesbox(QWidget& parent, const char* name) {
+    auto* box = new QComboBox(&parent);
+    box->setObjectName(QString::fromLatin1(name));
+    for (ESeries series : kSeriesChoices) {
+        box->addItem(series == ESeries::None ? QStringLiteral("ideal values") : text(std::string(seriesname(series))),
+                     static_cast<int>(series));
+    }
+    return box;
+}
+
+QLabel* createlabel(QWidget& parent, const QString& caption, QWidget* buddy = nullptr) {
+    auto* label = new QLabel(caption, &parent);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* createtext(QWidget& parent, const char* name, const QFont& font) {
+    auto* label = new QLabel(&parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+ESeries chosenseries(const QComboBox& box) { return static_cast<ESeries>(box.currentData().toInt()); }
+
+void showseries(QComboBox& box, ESeries series) {
+    const QSignalBlocker block(&box);
+    box.setCurrentIndex(box.findData(static_cast<int>(series)));
+}
+
+}  // namespace
+
+ToleranceWindow::ToleranceWindow(AnalysisSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), run_(new ToleranceRun(this)) {
+    setObjectName(QStringLiteral("ToleranceWindow"));
+    setWindowTitle(QStringLiteral("Tolerance Analysis"));
+    setFont(designfont(13));
+    createcontrols();
+    resize(1320, 900);
+
+    const ToleranceSettings& start = settings_.tolerance();
+    CapacitorToleranceEdit->setText(text(formatgeneral(start.capacitorTolerancePercent)));
+    InductorToleranceEdit->setText(text(formatgeneral(start.inductorTolerancePercent)));
+    DistributionBox->setCurrentIndex(start.distribution == ToleranceDistribution::Gaussian ? 1 : 0);
+    TrialsEdit->setText(QString::number(start.trials));
+    SeedEdit->setText(QString::number(start.seed));
+
+    connect(&settings_, &AnalysisSettings::changed, this, &ToleranceWindow::followsettings);
+    connect(run_, &ToleranceRun::progressed, this, &ToleranceWindow::showprogress);
+    connect(run_, &ToleranceRun::finished, this, &ToleranceWindow::takeresult);
+    connect(run_, &ToleranceRun::cancelled, this, &ToleranceWindow::takecancel);
+    connect(run_, &ToleranceRun::failed, this, &ToleranceWindow::takefailure);
+    showshared();
+    showresults();
+    showrunstate();
+    StatusLabel->setText(QStringLiteral("Set the tolerances and click Run"));
+}
+
+void ToleranceWindow::createcontrols() {
+    CapacitorSeriesBox = createseriesbox(*this, "CapacitorSeriesBox");
+    InductorSeriesBox = createseriesbox(*this, "InductorSeriesBox");
+    CapacitorToleranceEdit = createedit(*this, "CapacitorToleranceEdit", 70);
+    InductorToleranceEdit = createedit(*this, "InductorToleranceEdit", 70);
+    DistributionBox = new QComboBox(this);
+    DistributionBox->setObjectName(QStringLiteral("DistributionBox"));
+    DistributionBox->addItem(QStringLiteral("uniform"));
+    DistributionBox->addItem(QStringLiteral("Gaussian, \u03C3 = tolerance / 3"));
+    TrialsEdit = createedit(*this, "TrialsEdit", 100);
+    SeedEdit = createedit(*this, "SeedEdit", 190);
+    NewSeedButton = createbutton(*this, "NewSeedButton", QStringLiteral("&New seed"));
+
+    auto* parts = new QGroupBox(QStringLiteral("Parts"), this);
+    auto* partsGrid = new QGridLayout(parts);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Capacitors")), 0, 0);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("&series"), CapacitorSeriesBox), 0, 1);
+    partsGrid->addWidget(CapacitorSeriesBox, 0, 2);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("&tolerance \u00B1"), CapacitorToleranceEdit), 0, 3);
+    partsGrid->addWidget(CapacitorToleranceEdit, 0, 4);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 0, 5);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Inductors")), 1, 0);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("s&eries"), InductorSeriesBox), 1, 1);
+    partsGrid->addWidget(InductorSeriesBox, 1, 2);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("t&olerance \u00B1"), InductorToleranceEdit), 1, 3);
+    partsGrid->addWidget(InductorToleranceEdit, 1, 4);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 1, 5);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("Distri&bution"), DistributionBox), 2, 0, 1, 2);
+    partsGrid->addWidget(DistributionBox, 2, 2, 1, 4);
+    auto* trialsRow = new QHBoxLayout;
+    trialsRow->addWidget(createlabel(*parts, QStringLiteral("Tria&ls"), TrialsEdit));
+    trialsRow->addWidget(TrialsEdit);
+    trialsRow->addSpacing(12);
+    trialsRow->addWidget(createlabel(*parts, QStringLiteral("See&d"), SeedEdit));
+    trialsRow->addWidget(SeedEdit);
+    trialsRow->addWidget(NewSeedButton);
+    trialsRow->addStretch(1);
+    partsGrid->addLayout(trialsRow, 3, 0, 1, 6);
+
+    PassEdgeEdit = createedit(*this, "PassEdgeEdit", 100);
+    PassLossEdit = createedit(*this, "PassLossEdit", 100);
+    StopEdgeEdit = createedit(*this, "StopEdgeEdit", 100);
+    StopAttenuationEdit = createedit(*this, "StopAttenuationEdit", 100);
+    ReturnLossEdit = createedit(*this, "ReturnLossEdit", 100);
+    auto* mask = new QGroupBox(QStringLiteral("Mask"), this);
+    auto* maskGrid = new QGridLayout(mask);
+    const auto addentry = [mask, maskGrid](int row, int column, const QString& caption, QLineEdit* field,
+                                           const QString& unit) {
+        maskGrid->addWidget(createlabel(*mask, caption, field), row, column);
+        maskGrid->addWidget(field, row, column + 1);
+        maskGrid->addWidget(createlabel(*mask, unit), row, column + 2);
+    };
+    addentry(0, 0, QStringLiteral("&Passband edge"), PassEdgeEdit, QStringLiteral("MHz"));
+    addentry(1, 0, QStringLiteral("Passband loss at &most"), PassLossEdit, QStringLiteral("dB"));
+    addentry(2, 0, QStringLiteral("Return loss &at least"), ReturnLossEdit, QStringLiteral("dB"));
+    addentry(0, 3, QStringLiteral("Stopband ed&ge"), StopEdgeEdit, QStringLiteral("MHz"));
+    addentry(1, 3, QStringLiteral("Stopband atten&uation at least"), StopAttenuationEdit, QStringLiteral("dB"));
+    auto* maskNote = createlabel(*mask, QStringLiteral("An empty field follows the design; grey shows its value.\n"
+                                                       "Series and mask are shared with the other analysis windows."));
+    maskNote->setFont(designfont(12));
+    maskGrid->addWidget(maskNote, 2, 3, 2, 3);
+
+    RunButton = createbutton(*this, "RunButton", QStringLiteral("&Run"));
+    CancelButton = createbutton(*this, "CancelButton", QStringLiteral("&Cancel"));
+    RunProgress = new QProgressBar(this);
+    RunProgress->setObjectName(QStringLiteral("RunProgress"));
+    RunProgress->setRange(0, kProgressSteps);
+    RunProgress->setFormat(QStringLiteral("%p %"));
+    RunProgress->setValue(0);
+    RunProgress->setMinimumWidth(220);
+    StatusLabel = createtext(*this, "StatusLabel", designfont(13));
+    StaleBanner = createtext(*this, "StaleBanner", designfont(14, true));
+    StaleBanner->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; color: #5a4300; padding: 6px; "
+                                              "border: 1px solid #d8b400; }"));
+    StaleBanner->hide();
+
+    YieldLabel = createtext(*this, "YieldLabel", designfont(34, true));
+    IntervalLabel = createtext(*this, "IntervalLabel", designfont(14));
+    CaptionLabel = createtext(*this, "CaptionLabel", designfont(12));
+    AdviceLabel = createtext(*this, "AdviceLabel", designfont(14, true));
+    AdviceTable = new QTableWidget(0, 5, this);
+    AdviceTable->setObjectName(QStringLiteral("AdviceTable"));
+    AdviceTable->setHorizontalHeaderLabels({QStringLiteral("Element"), QStringLiteral("Part"),
+                                            QStringLiteral("Bought in"), QStringLiteral("Yield"),
+                                            QStringLiteral("Gain")});
+    AdviceTable->horizontalHeaderItem(2)->setToolTip(QStringLiteral("Half the tolerance of its kind; every other part keeps its own"));
+    AdviceTable->horizontalHeaderItem(3)->setToolTip(QStringLiteral("The yield with this part bought in half its tolerance, on the same draws"));
+    AdviceTable->horizontalHeaderItem(4)->setToolTip(QStringLiteral("In percentage points of yield"));
+    AdviceTable->verticalHeader()->hide();
+    AdviceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdviceTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdviceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    AdviceTable->horizontalHeader()->setStretchLastSection(true);
+
+    EnvelopeChart = new ToleranceEnvelopeView(this);
+    PassbandLossHistogram = new FigureHistogramView(this);
+    PassbandLossHistogram->setObjectName(QStringLiteral("PassbandLossHistogram"));
+    CutoffHistogram = new FigureHistogramView(this);
+    CutoffHistogram->setObjectName(QStringLiteral("CutoffHistogram"));
+    StopbandHistogram = new FigureHistogramView(this);
+    StopbandHistogram->setObjectName(QStringLiteral("StopbandHistogram"));
+    ReturnLossHistogram = new FigureHistogramView(this);
+    ReturnLossHistogram->setObjectName(QStringLiteral("ReturnLossHistogram"));
+    SaveTrialsButton = createbutton(*this, "SaveTrialsButton", QStringLiteral("Sa&ve Trials..."));
+    SavePictureButton = createbutton(*this, "SavePictureButton", QStringLiteral("Save P&icture..."));
+    CloseButton = createbutton(*this, "CloseButton", QStringLiteral("Close"));
+
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->addWidget(parts);
+    settingsRow->addWidget(mask, 1);
+
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(RunButton);
+    runRow->addWidget(CancelButton);
+    runRow->addWidget(RunProgress);
+    runRow->addWidget(StatusLabel, 1);
+
+    auto* summary = new QVBoxLayout;
+    summary->addWidget(YieldLabel);
+    summary->addWidget(IntervalLabel);
+    summary->addWidget(CaptionLabel);
+    summary->addSpacing(8);
+    summary->addWidget(AdviceLabel);
+    summary->addWidget(AdviceTable, 1);
+    auto* summaryPanel = new QWidget(this);
+    summaryPanel->setLayout(summary);
+    summaryPanel->setFixedWidth(420);
+    summary->setContentsMargins(0, 0, 0, 0);
+
+    auto* histograms = new QHBoxLayout;
+    for (FigureHistogramView* view : {PassbandLossHistogram, CutoffHistogram, StopbandHistogram, ReturnLossHistogram}) {
+        histograms->addWidget(view);
+    }
+    auto* plots = new QVBoxLayout;
+    plots->addWidget(EnvelopeChart, 3);
+    plots->addLayout(histograms, 2);
+
+    auto* results = new QHBoxLayout;
+    results->addWidget(summaryPanel);
+    results->addLayout(plots, 1);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(SaveTrialsButton);
+    buttonRow->addWidget(SavePictureButton);
+    buttonRow->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(settingsRow);
+    layout->addLayout(runRow);
+    layout->addWidget(StaleBanner);
+    layout->addLayout(results, 1);
+    layout->addLayout(buttonRow);
+
+    connect(RunButton, &QPushButton::clicked, this, &ToleranceWindow::run);
+    connect(CancelButton, &QPushButton::clicked, this, &ToleranceWindow::cancel);
+    connect(NewSeedButton, &QPushButton::clicked, this, &ToleranceWindow::newseed);
+    for (QComboBox* box : {CapacitorSeriesBox, InductorSeriesBox}) {
+        connect(box, &QComboBox::activated, this, &ToleranceWindow::chooseseries);
+    }
+    for (QLineEdit* field : {PassEdgeEdit, PassLossEdit, StopEdgeEdit, StopAttenuationEdit, ReturnLossEdit}) {
+        connect(field, &QLineEdit::returnPressed, this, &ToleranceWindow::applymask);
+    }
+    for (QLineEdit* field : {CapacitorToleranceEdit, InductorToleranceEdit, TrialsEdit, SeedEdit}) {
+        connect(field, &QLineEdit::returnPressed, this, &ToleranceWindow::run);
+    }
+    connect(SaveTrialsButton, &QPushButton::clicked, this, &ToleranceWindow::savetrials);
+    connect(SavePictureButton, &QPushButton::clicked, this, &ToleranceWindow::savepicture);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ToleranceWindow::showtolerance() {
+    show();
+    raise();
+    activateWindow();
+}
+
+std::optional<ToleranceSummary> ToleranceWindow::currentsummary() const {
+    if (!shown_ || shown_->basis != currentbasis()) return std::nullopt;
+    return tolerancesummary(*shown_->result);
+}
+
+ToleranceWindow::Basis ToleranceWindow::currentbasis() const {
+    return {designNumber_, settings_.series(), settings_.maskentries()};
+}
+
+void ToleranceWindow::showdesign(const DesignSnapshot& design) {
+    design_ = design;
+    ++designNumber_;
+    cancelwith(QStringLiteral("Cancelled: the design changed"));
+    showshared();
+    showresults();
+}
+
+void ToleranceWindow::followsettings() {
+    if (running_ && running_->basis != currentbasis()) {
+        cancelwith(QStringLiteral("Cancelled: the series or the mask changed"));
+    }
+    showshared();
+    showresults();
+}
+
+void ToleranceWindow::showshared() {
+    showseries(*CapacitorSeriesBox, settings_.series().capacitorSeries);
+    showseries(*InductorSeriesBox, settings_.series().inductorSeries);
+
+    const MaskEntries& entries = settings_.maskentries();
+    std::optional<RequirementMask> inForce;
+    if (design_) {
+        try {
+            inForce = checkdesign(responseladder(*design_), settings_.series(), entries).mask;
+        } catch (const Error&) {
+            // Told when the user runs: the placeholders stay empty.
+        }
+    }
+    const auto showfield = [&inForce](QLineEdit& field, const std::optional<double>& entry,
+                                      std::optional<double> valueInForce) {
+        field.setText(entry ? text(formatgeneral(*entry)) : QString());
+        field.setPlaceholderText(inForce ? (valueInForce ? shorttext(*valueInForce) : QStringLiteral("no limit"))
+                                         : QString());
+    };
+    showfield(*PassEdgeEdit, entries.passEdgeMhz, inForce ? std::optional(inForce->passEdgeMhz) : std::nullopt);
+    showfield(*PassLossEdit, entries.passLossMaxDb, inForce ? std::optional(inForce->passLossMaxDb) : std::nullopt);
+    showfield(*StopEdgeEdit, entries.stopEdgeMhz, inForce ? std::optional(inForce->stopEdgeMhz) : std::nullopt);
+    showfield(*StopAttenuationEdit, entries.stopAttenuationMinDb,
+              inForce ? std::optional(inForce->stopAttenuationMinDb) : std::nullopt);
+    showfield(*ReturnLossEdit, entries.returnLossMinDb, inForce ? inForce->returnLossMinDb : std::nullopt);
+}
+
+ToleranceSettings ToleranceWindow::readsettings() const {
+    ToleranceSettings settings;
+    settings.capacitorTolerancePercent = static_cast<double>(parsereal(CapacitorToleranceEdit->text().toStdString()));
+    settings.inductorTolerancePercent = static_cast<double>(parsereal(InductorToleranceEdit->text().toStdString()));
+    settings.distribution =
+        DistributionBox->currentIndex() == 1 ? ToleranceDistribution::Gaussian : ToleranceDistribution::Uniform;
+    settings.trials = parseinteger(TrialsEdit->text().toStdString());
+    settings.seed = parseseed(SeedEdit->text());
+    settings.threads = 0;
+    checktolerancesettings(settings);
+    return settings;
+}
+
+MaskEntries ToleranceWindow::readmaskentries() const {
+    MaskEntries entries;
+    entries.passEdgeMhz = readentry(*PassEdgeEdit);
+    entries.passLossMaxDb = readentry(*PassLossEdit);
+    entries.stopEdgeMhz = readentry(*StopEdgeEdit);
+    entries.stopAttenuationMinDb = readentry(*StopAttenuationEdit);
+    entries.returnLossMinDb = readentry(*ReturnLossEdit);
+    return entries;
+}
+
+void ToleranceWindow::applymask() {
+    // A mask taken comes back through followsettings; one refused stays in the fields as
+    // typed, for the user to mend.
+    runguarded(this, [this] {
+        const MaskEntries entries = readmaskentries();
+        // Refused before it is shared: a mask the design cannot be judged by.
+        if (design_) checkdesign(responseladder(*design_), settings_.series(), entries);
+        settings_.setmaskentries(entries);
+    });
+}
+
+void ToleranceWindow::chooseseries() {
+    settings_.setseries({chosenseries(*CapacitorSeriesBox), chosenseries(*InductorSeriesBox)});
+}
+
+void ToleranceWindow::newseed() {
+    std::random_device entropy;
+    const std::uint64_t seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+    SeedEdit->setText(QString::number(seed));
+}
+
+void ToleranceWindow::run() {
+    if (run_->running()) return;
+    runguarded(this, [this] {
+        if (!design_) throw AnalysisError("There is no design to analyse yet: click Design Filter first");
+        const ToleranceSettings settings = readsettings();
+        const MaskEntries entries = readmaskentries();
+        const DesignCheck check = checkdesign(responseladder(*design_), settings_.series(), entries);
+        if (!check.mask) throw AnalysisError("The design has no elements to analyse");
+        settings_.setmaskentries(entries);
+        settings_.settolerance(settings);
+        const ToleranceJob job{check.analysed, *check.mask, settings, envelopespan(check.analysed, *check.mask)};
+        running_ = Running{currentbasis(), check.analysed, *check.mask};
+        cancelNote_.clear();
+        runClock_.start();
+        run_->start(job);
+        RunProgress->setValue(0);
+        StatusLabel->setText(QStringLiteral("Running ") + QString::number(settings.trials) + QStringLiteral(" trials..."));
+    });
+    showrunstate();
+}
+
+void ToleranceWindow::cancel() {
+    cancelwith(shown_ ? QStringLiteral("Cancelled: the results shown are those of the run before")
+                      : QStringLiteral("Cancelled"));
+}
+
+void ToleranceWindow::cancelwith(const QString& why) {
+    if (!run_->running() || run_->cancelling()) return;
+    cancelNote_ = why;
+    run_->cancel();
+    StatusLabel->setText(QStringLiteral("Cancelling..."));
+    showrunstate();
+}
+
+void ToleranceWindow::showprogress(qint64 doneTrials, qint64 totalTrials) {
+    if (totalTrials <= 0) return;
+    RunProgress->setValue(static_cast<int>(doneTrials * kProgressSteps / totalTrials));
+}
+
+void ToleranceWindow::takeresult(std::shared_ptr<const ToleranceResult> result) {
+    const double seconds = static_cast<double>(runClock_.elapsed()) / 1000;
+    Running done = std::move(*running_);
+    running_.reset();
+    const QString title = designtitle(done.nominal);
+    shown_ = Shown{std::move(result), std::move(done.nominal), done.mask, done.basis, title};
+    RunProgress->setValue(kProgressSteps);
+    StatusLabel->setText(QStringLiteral("Finished ") + QString::number(shown_->result->settings.trials) +
+                         QStringLiteral(" trials in ") + text(formatfixed(seconds, 8, 2)) + QStringLiteral(" s"));
+    showresults();
+    showrunstate();
+}
+
+void ToleranceWindow::takecancel() {
+    running_.reset();
+    RunProgress->setValue(0);
+    StatusLabel->setText(cancelNote_.isEmpty() ? QStringLiteral("Cancelled") : cancelNote_);
+    showrunstate();
+}
+
+void ToleranceWindow::takefailure(const QString& message) {
+    running_.reset();
+    RunProgress->setValue(0);
+    StatusLabel->setText(QStringLiteral("The run failed"));
+    showrunstate();
+    showerrorbox(this, message.toStdString());
+}
+
+void ToleranceWindow::showrunstate() {
+    const bool running = run_->running();
+    RunButton->setEnabled(!running);
+    CancelButton->setEnabled(running && !run_->cancelling());
+    SaveTrialsButton->setEnabled(shown_.has_value());
+    SavePictureButton->setEnabled(shown_.has_value());
+}
+
+void ToleranceWindow::showresults() {
+    const std::array<FigureHistogramView*, 4> histograms = {PassbandLossHistogram, CutoffHistogram,
+                                                            StopbandHistogram, ReturnLossHistogram};
+    if (!shown_) {
+        YieldLabel->setText(QStringLiteral("Yield: no run yet"));
+        IntervalLabel->clear();
+        CaptionLabel->clear();
+        AdviceLabel->clear();
+        AdviceTable->setRowCount(0);
+        EnvelopeChart->showmessage(design_ ? QStringLiteral("No results yet") : QStringLiteral("No design yet"),
+                                   design_ ? QStringLiteral("Set the tolerances and click Run")
+                                           : QStringLiteral("Click \"Design Filter\" in the main window, then Run here"));
+        for (FigureHistogramView* view : histograms) view->showmessage(QString(), QString());
+        StaleBanner->hide();
+        return;
+    }
+
+    const ToleranceResult& result = *shown_->result;
+    const Basis now = currentbasis();
+    if (shown_->basis.designNumber != now.designNumber) {
+        StaleBanner->setText(QStringLiteral("These results are for an earlier design: Run again"));
+    } else if (shown_->basis != now) {
+        StaleBanner->setText(QStringLiteral("These results are for other series or another mask: Run again"));
+    }
+    const bool stale = shown_->basis != now;
+    StaleBanner->setVisible(stale);
+    YieldLabel->setStyleSheet(stale ? QStringLiteral("QLabel { color: #8a8a8a; }") : QString());
+
+    YieldLabel->setText(QStringLiteral("Yield ") + percenttext(result.yield));
+    IntervalLabel->setText(QStringLiteral("95 % interval ") + percenttext(result.yieldLow95) + QStringLiteral(" to ") +
+                           percenttext(result.yieldHigh95) + QStringLiteral("\n") + QString::number(result.passed) +
+                           QStringLiteral(" of ") + QString::number(result.settings.trials) +
+                           QStringLiteral(" trials pass"));
+    const QString caption = runcaption(result.settings, shown_->basis.series);
+    CaptionLabel->setText(caption);
+    AdviceLabel->setText(advicesentence(result));
+
+    AdviceTable->setRowCount(static_cast<int>(result.advice.size()));
+    for (std::size_t row = 0; row < result.advice.size(); ++row) {
+        const ToleranceAdvice& advice = result.advice[row];
+        const LadderPart& part = shown_->nominal.parts[static_cast<std::size_t>(advice.k - 1)];
+        const QStringList cells = {
+            partname(advice.kind, advice.k), parttext(part),
+            QStringLiteral("\u00B1") + text(formatgeneral(tolerancepercent(result.settings, advice.kind) / 2)) +
+                QStringLiteral(" %"),
+            percenttext(advice.yieldAtHalfTolerance),
+            pointstext(advice.yieldAtHalfTolerance - result.yield)};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            AdviceTable->setItem(static_cast<int>(row), column, item);
+        }
+    }
+
+    EnvelopeChart->showenvelope(shown_->nominal, result.envelope, shown_->mask, shown_->title, caption);
+
+    const RequirementMask& mask = shown_->mask;
+    const auto limittext = [](const char* what, double value, const char* unit) {
+        return QString::fromUtf8(what) + QLatin1Char(' ') + shorttext(value) + QLatin1Char(' ') + QString::fromUtf8(unit);
+    };
+    PassbandLossHistogram->showhistogram(histogramof(result.trials, MaskFigure::PassbandLoss, kHistogramBins),
+                                         QStringLiteral("Passband loss (dB)"), mask.passLossMaxDb,
+                                         limittext("limit", mask.passLossMaxDb, "dB"));
+    CutoffHistogram->showhistogram(histogramof(result.trials, MaskFigure::Cutoff3db, kHistogramBins),
+                                   QStringLiteral("3 dB cutoff (MHz)"), shown_->nominal.cutoffMhz,
+                                   limittext("designed", shown_->nominal.cutoffMhz, "MHz"));
+    StopbandHistogram->showhistogram(histogramof(result.trials, MaskFigure::StopbandAttenuation, kHistogramBins),
+                                     QStringLiteral("Stopband attenuation (dB)"), mask.stopAttenuationMinDb,
+                                     limittext("limit", mask.stopAttenuationMinDb, "dB"));
+    ReturnLossHistogram->showhistogram(
+        histogramof(result.trials, MaskFigure::ReturnLossMin, kHistogramBins), QStringLiteral("Return loss (dB)"),
+        mask.returnLossMinDb,
+        mask.returnLossMinDb ? limittext("limit", *mask.returnLossMinDb, "dB") : QString());
+}
+
+void ToleranceWindow::savepicture() {
+    runguarded(this, [this] {
+        const std::optional<QString> path = runsavefiledialog(
+            this, QStringLiteral("SavePictureDialog"), QStringLiteral("Save Picture"),
+            {{QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
+             {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
+            lastPicturePath_);
+        if (!path) return;
+        // The name decides the format; a name of neither kind gets the PNG image.
+        const bool drawing = QFileInfo(*path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
+        const QByteArray bytes = drawing ? EnvelopeChart->svgbytes() : EnvelopeChart->pngbytes();
+        replacefile(QFile::encodeName(*path).toStdString(), bytes.toStdString());
+        lastPicturePath_ = *path;
+        StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
+    });
+}
+
+void ToleranceWindow::savetrials() {
+    runguarded(this, [this] {
+        const std::optional<QString> path =
+            runsavefiledialog(this, QStringLiteral("SaveTrialsDialog"), QStringLiteral("Save Trials"),
+                              {{QStringLiteral("CSV file (*.csv)"), QStringLiteral("csv")}}, lastTrialsPath_);
+        if (!path) return;
+        // The trials of the results shown, on the ladder they ran on, earlier ones included:
+        // the file is what was run, and its name is the user's.
+        savetrialscsv(QFile::encodeName(*path).toStdString(), shown_->nominal, *shown_->result);
+        lastTrialsPath_ = *path;
+        StatusLabel->setText(QStringLiteral("Trials saved as ") + *path);
+    });
+}
+
+}  // namespace tarvo
