@@ -3,11 +3,13 @@
 // value as the design computed them, the verdict and the tolerance analysis; say it is one
 // page of the locale's paper; and render it, with ink where the schematic and the chart
 // stand. The layout keeps every part on the page and apart for 1 to 60 elements on either
-// paper, and the Analysis menu's command exports the main window's design through its dialog.
+// paper, and the Analysis menu's command exports the main window's design through its
+// dialog, with the tolerance window's run while it belongs to that design.
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,6 +30,7 @@
 #include "support/designed_ladder.h"
 #include "text/number_text.h"
 #include "ui/analysis/design_sheet.h"
+#include "ui/analysis/tolerance_window.h"
 #include "window_fixture.h"
 
 using namespace tarvo;
@@ -99,9 +102,13 @@ DesignSheetData sheetdata(const TDesignState& state, const char* qText, const St
     return data;
 }
 
-const ToleranceSummary kToleranceRun{
-    ToleranceSettings{2, 10, ToleranceDistribution::Gaussian, 5000, 42, 0}, 4321, 0.8642, 0.8545, 0.8734,
-    ToleranceAdvice{3, PartKind::Capacitor, 0.95}};
+// A tolerance run as long as the sheet prints one.
+const ToleranceSummary kToleranceRun{ToleranceSettings{2.5, 10, ToleranceDistribution::Gaussian, 5000, 42, 0},
+                                     4321,
+                                     0.8642,
+                                     0.8531,
+                                     0.8747,
+                                     QStringLiteral("Buy C13 in 1.25 %: yield 86.4 % \u2192 95.0 %")};
 
 }  // namespace
 
@@ -137,6 +144,7 @@ private slots:
     void keepsEveryPartOnThePage_data();
     void keepsEveryPartOnThePage();
     void exportsTheMainWindowsDesign();
+    void carriesTheToleranceRunOfThisDesignOnly();
 };
 
 void DesignSheetTest::readsBackAsDesigned_data() {
@@ -154,8 +162,7 @@ void DesignSheetTest::readsBackAsDesigned_data() {
     // below its own stopband attenuation: the ideal values always pass it.
     QTest::newRow("5 low pass, E24/E12, default mask")
         << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << e24e12 << MaskEntries{} << QPageSize::A4
-        << QString() << QStringList{"Chebyshev low pass filter, 5 elements", "Parallel", "Low Pass", "0.1 dB",
-                                    "10 MHz", "50 \u03A9", "capacitors in pF, inductors in nH"};
+        << QString() << QStringList{"Chebyshev low pass filter, 5 elements", "capacitors in pF, inductors in nH"};
     QTest::newRow("5 low pass, ideal values, default mask")
         << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << StandardValueChoice{} << MaskEntries{}
         << QPageSize::A4 << "PASS" << QStringList{"PASS with the ideal values", "none (ideal values)"};
@@ -169,12 +176,11 @@ void DesignSheetTest::readsBackAsDesigned_data() {
     QTest::newRow("60 high pass, series first, E24/E12, Letter")
         << DesignInput{"", "60", "0.1", false, false, 250.0L} << "250" << e24e12 << MaskEntries{}
         << QPageSize::Letter << QString()
-        << QStringList{"Chebyshev high pass filter, 60 elements", "Series", "High Pass"};
+        << QStringList{"Chebyshev high pass filter, 60 elements"};
     QTest::newRow("3 Butterworth high pass, E6/E6, Q text not a number")
         << DesignInput{"", "3", "0", false, false, std::nullopt, "20", "75"} << "none"
         << StandardValueChoice{ESeries::E6, ESeries::E6} << MaskEntries{} << QPageSize::A4 << QString()
-        << QStringList{"Butterworth high pass filter, 3 elements", "20 MHz", "75 \u03A9",
-                       "none (not a number: lossless inductors)"};
+        << QStringList{"Butterworth high pass filter, 3 elements", "none (not a number: lossless inductors)"};
     QTest::newRow("1 element, ideal values")
         << DesignInput{"", "1", "0", true, true, 250.0L} << "250" << StandardValueChoice{} << MaskEntries{}
         << QPageSize::A4 << "PASS" << QStringList{"Butterworth low pass filter, 1 element"};
@@ -209,8 +215,20 @@ void DesignSheetTest::readsBackAsDesigned() {
     QVERIFY2(!page.isEmpty(), "pdftotext found no text");
     for (const QString& expected : expectedTexts) QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
     QVERIFY(page.contains(QStringLiteral("2026-12-14")));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Elements, N\\s+") + QString::number(state.nelem) + "\\s")));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Inductor Q\\s+") + QRegularExpression::escape(qText))));
+    // The inputs as the test typed them, each beside its name.
+    const std::pair<const char*, QString> inputs[] = {
+        {"Elements, N", QString::fromLatin1(input.elementCount)},
+        {"Passband ripple", QString::fromLatin1(input.rippleDb) + " dB"},
+        {"3 dB cutoff", QString::fromLatin1(input.cutoffMhz) + " MHz"},
+        {"Load resistance", QString::fromLatin1(input.loadOhms) + " \u03A9"},
+        {"Part next to the load", input.parallel ? "Parallel" : "Series"},
+        {"Filter", input.lowpass ? "Low Pass" : "High Pass"},
+        {"Inductor Q", qText}};
+    for (const auto& [name, value] : inputs) {
+        QVERIFY2(page.contains(QRegularExpression(QString::fromLatin1(name) + "\\s+" + QRegularExpression::escape(value) +
+                                                  "(\\s|$)")),
+                 qPrintable(QString::fromLatin1(name) + " " + value + "\n" + page));
+    }
 
     // The prototype table and every element, on its own row: the values of the design
     // state, formatted here as the main window lists them.
@@ -257,29 +275,27 @@ void DesignSheetTest::readsBackAsDesigned() {
 }
 
 void DesignSheetTest::printsTheToleranceAnalysis() {
-    // The summary of a run takes its first advice, the one with the largest yield.
     ToleranceResult result;
-    result.settings = kToleranceRun.settings;
+    result.settings = ToleranceSettings{2, 10, ToleranceDistribution::Gaussian, 5000, 42, 0};
     result.passed = 4321;
     result.yield = 0.8642;
-    result.yieldLow95 = 0.8545;
-    result.yieldHigh95 = 0.8734;
+    result.yieldLow95 = 0.8531;
+    result.yieldHigh95 = 0.8747;
     result.advice = {{3, PartKind::Capacitor, 0.95}, {2, PartKind::Inductor, 0.90}};
     const ToleranceSummary summary = tolerancesummary(result);
-    QVERIFY(summary.topAdvice);
-    QCOMPARE(summary.topAdvice->k, 3);
     QCOMPARE(summary.passed, 4321);
-    result.advice.clear();
-    QVERIFY(!tolerancesummary(result).topAdvice);
+    QCOMPARE(summary.settings, result.settings);
 
+    // The figures in the tolerance window's forms: percentages with one decimal, the run's
+    // caption with the series the sheet analyses, and the best advice: C3 at half its 2 %.
     const TDesignState state = designedstate({"", "5", "0.1", true, true, 250.0L});
     const DesignSheet sheet(sheetdata(state, "250", {ESeries::E24, ESeries::E12}, {}, summary), QPageSize(QPageSize::A4));
     QVERIFY(writefile(path("tolerance.pdf"), sheet.pdfbytes()));
     const QString page = pdftext(path("tolerance.pdf"));
     for (const QString& expected :
-         {QStringLiteral("86.42 % (95 % interval 85.45 % to 87.34 %)"), QStringLiteral("4321 of 5000 meet the mask; seed 42"),
-          QStringLiteral("capacitors \u00B12 %, inductors \u00B110 %, Gaussian"),
-          QStringLiteral("C3 at half its tolerance: yield 95.00 %")}) {
+         {QStringLiteral("86.4 % (95 % interval 85.3 % to 87.5 %)"), QStringLiteral("4321 of 5000 meet the mask"),
+          QStringLiteral("5000 trials, C \u00B12 % E24, L \u00B110 % E12, gaussian, seed 42"),
+          QStringLiteral("Buy C3 in 1 %: yield 86.4 % \u2192 95.0 %")}) {
         QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
     }
     QVERIFY(!page.contains(QStringLiteral("No tolerance analysis")));
@@ -424,6 +440,49 @@ void DesignSheetTest::exportsTheMainWindowsDesign() {
     typeinto(w.main<QLineEdit>("Edit7"), QStringLiteral("0"));
     QTest::mouseClick(w.main<QPushButton>("Button3"), Qt::LeftButton);
     QCOMPARE(errorboxof(), QStringLiteral("The inductor Q must be above 0."));
+}
+
+// The tolerance window's run goes on the sheet while it belongs to the design in force, and
+// leaves it with the next design.
+void DesignSheetTest::carriesTheToleranceRunOfThisDesignOnly() {
+    windows_ = std::make_unique<Windows>();
+    QVERIFY(windows_->start());
+    Windows& w = *windows_;
+    QTest::mouseClick(w.main<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(w.main<QPushButton>("Button3"), Qt::LeftButton);
+
+    w.main<QAction>("ToleranceAnalysis1")->trigger();
+    auto* tolerance = w.form1->findChild<ToleranceWindow*>();
+    QVERIFY(tolerance);
+    const auto control = [tolerance](const char* name) { return tolerance->findChild<QWidget*>(QString::fromLatin1(name)); };
+    typeinto(static_cast<QLineEdit*>(control("TrialsEdit")), QStringLiteral("300"));
+    typeinto(static_cast<QLineEdit*>(control("SeedEdit")), QStringLiteral("7"));
+    QTest::mouseClick(control("RunButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(control("RunButton")->isEnabled(), 60000);
+    const QString yield = static_cast<QLabel*>(control("YieldLabel"))->text();  // "Yield 97.3 %"
+    QVERIFY2(yield.startsWith(QStringLiteral("Yield ")) && yield.endsWith(QStringLiteral(" %")), qPrintable(yield));
+
+    const auto exportsheet = [this, &w](const char* name) {
+        SeenBox confirmation;
+        ModalScript script({savedialogenter(path(name)), noteandclickok(confirmation)});
+        w.main<QAction>("ExportDesignSheet1")->trigger();
+        return script.finished() ? pdftext(path(name)) : QString();
+    };
+    const QString withRun = exportsheet("with-run.pdf");
+    QVERIFY2(withRun.contains(QRegularExpression(QStringLiteral("Yield\\s+") +
+                                                 QRegularExpression::escape(yield.mid(6)) + " \\(95 % interval")),
+             qPrintable(yield + "\n" + withRun));
+    // The run as the test set it up: 300 trials of the default 5 % parts, ideal values.
+    QVERIFY2(withRun.contains(QStringLiteral("300 trials, C \u00B15 % ideal, L \u00B15 % ideal, uniform, seed 7")),
+             qPrintable(withRun));
+    QVERIFY(withRun.contains(QRegularExpression(QStringLiteral("\\d+ of 300 meet the mask"))));
+
+    // The same design again is a new design: the run belongs to the one before.
+    QTest::mouseClick(w.main<QPushButton>("Button3"), Qt::LeftButton);
+    const QString afterRedesign = exportsheet("after.pdf");
+    QVERIFY2(afterRedesign.contains(QStringLiteral("No tolerance analysis has been run for this design.")),
+             qPrintable(afterRedesign));
+    QVERIFY(!afterRedesign.contains(QStringLiteral("300 trials")));
 }
 
 QTEST_MAIN(DesignSheetTest)

@@ -94,8 +94,12 @@ void AnalysisWindows::exportdesignsheet() {
         const Ladder ladder = responseladder(*design_);
         const SweepSpan span = responseWindow_ ? responseWindow_->spanfor(ladder) : defaultspan(ladder);
         // Made before the dialog: no name is asked for a sheet that cannot be made.
+        // The tolerance analysis goes on the sheet when the window holds one of this very
+        // design, series and mask.
+        std::optional<ToleranceSummary> tolerance;
+        if (toleranceWindow_) tolerance = toleranceWindow_->currentsummary();
         const DesignSheet sheet(
-            DesignSheetData{*design_, settings_.series(), settings_.maskentries(), span, QDate::currentDate(), {}},
+            DesignSheetData{*design_, settings_.series(), settings_.maskentries(), span, QDate::currentDate(), tolerance},
             sheetpagesize(QLocale::system()));
         const std::optional<QString> path = runsavefiledialog(
             &mainWindow_, QStringLiteral("SaveDesignSheetDialog"), QStringLiteral("Export Design Sheet"),

@@ -21,6 +21,7 @@
 #include "text/number_text.h"
 #include "ui/analysis/figure_text.h"
 #include "ui/analysis/response_chart_view.h"
+#include "ui/analysis/tolerance_summary.h"
 #include "ui/analysis/verdict_view.h"
 
 namespace tarvo {
@@ -71,24 +72,12 @@ QString measureddb(double db) {
     return dbtext(db);
 }
 
-QString percent(double value, int decimals = 2) {
-    return text(formatfixed(value, 12, decimals)) + QStringLiteral(" %");
-}
-
 QString ohms(double value) { return text(formatfixed(value, 8, 2)) + QStringLiteral(" \u03A9"); }
 
 QString responsename(double rippleDb) {
     if (rippleDb == 0) return QStringLiteral("Butterworth ");
     if (rippleDb > 0) return QStringLiteral("Chebyshev ");
     return {};
-}
-
-QString distributiontext(ToleranceDistribution distribution) {
-    switch (distribution) {
-        case ToleranceDistribution::Uniform: break;
-        case ToleranceDistribution::Gaussian: return QStringLiteral("Gaussian (σ = tolerance / 3)");
-    }
-    return QStringLiteral("uniform");
 }
 
 // The height of a section heading: its line and the rule beneath.
@@ -175,12 +164,6 @@ SchematicDrawing fittedschematic(const Ladder& ideal, const std::optional<Standa
 
 }  // namespace
 
-ToleranceSummary tolerancesummary(const ToleranceResult& result) {
-    ToleranceSummary summary{result.settings, result.passed, result.yield, result.yieldLow95, result.yieldHigh95, {}};
-    if (!result.advice.empty()) summary.topAdvice = result.advice.front();
-    return summary;
-}
-
 QPageSize sheetpagesize(const QLocale& locale) {
     static const QLocale::Territory kLetterTerritories[] = {
         QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,    QLocale::PuertoRico, QLocale::Bolivia,
@@ -258,7 +241,7 @@ void DesignSheet::buildtexts(const DesignSheetData& data) {
         if (standard) {
             const double value = analysed.parts[static_cast<std::size_t>(k - 1)].listedValue;
             // In percent of the ideal value, with a plus sign when above it.
-            const double deviation = (value - part.listedValue) / part.listedValue * 100;
+            const double deviation = value == part.listedValue ? 0 : (value - part.listedValue) / part.listedValue * 100;
             const QString deviationText = text(formatfixed(deviation, 8, 2));
             row.cells << text(formatfixed(value, 8, 2))
                       << (deviation > 0 ? QStringLiteral("+") + deviationText : deviationText);
@@ -354,28 +337,18 @@ void DesignSheet::buildtexts(const DesignSheetData& data) {
         checkProblem_ = QStringLiteral("No mask: the design has no elements.");
     }
 
-    // The tolerance analysis.
+    // The tolerance analysis, in the tolerance window's words.
     if (data.tolerance) {
         const ToleranceSummary& run = *data.tolerance;
-        const ToleranceSettings& settings = run.settings;
-        std::vector<SheetRow> rows{
-            {{QStringLiteral("Yield"), percent(run.yield * 100) + QStringLiteral(" (95 % interval ") +
-                                           percent(run.yieldLow95 * 100) + QStringLiteral(" to ") +
-                                           percent(run.yieldHigh95 * 100) + QStringLiteral(")")}},
-            {{QStringLiteral("Trials"), QString::number(run.passed) + QStringLiteral(" of ") +
-                                            QString::number(settings.trials) +
-                                            QStringLiteral(" meet the mask; seed ") + QString::number(settings.seed)}},
-            {{QStringLiteral("Tolerances"),
-              QStringLiteral("capacitors \u00B1") + text(formatgeneral(settings.capacitorTolerancePercent)) +
-                  QStringLiteral(" %, inductors \u00B1") + text(formatgeneral(settings.inductorTolerancePercent)) +
-                  QStringLiteral(" %, ") + distributiontext(settings.distribution)}}};
-        if (run.topAdvice) {
-            rows.push_back({{QStringLiteral("Most to gain"),
-                             text(designator(run.topAdvice->kind, run.topAdvice->k)) +
-                                 QStringLiteral(" at half its tolerance: yield ") +
-                                 percent(run.topAdvice->yieldAtHalfTolerance * 100)}});
-        }
-        tolerance_ = SheetTable({{}, {}}, std::move(rows));
+        tolerance_ = SheetTable(
+            {{}, {}},
+            {{{QStringLiteral("Yield"), percenttext(run.yield) + QStringLiteral(" (95 % interval ") +
+                                            percenttext(run.yieldLow95) + QStringLiteral(" to ") +
+                                            percenttext(run.yieldHigh95) + QStringLiteral(")")}},
+             {{QStringLiteral("Trials"), QString::number(run.passed) + QStringLiteral(" of ") +
+                                             QString::number(run.settings.trials) + QStringLiteral(" meet the mask")}},
+             {{QStringLiteral("Run"), runcaption(run.settings, data.series)}},
+             {{QStringLiteral("Advice"), run.advice}}});
     } else {
         tolerance_ = SheetTable({{}}, {{{QStringLiteral("No tolerance analysis has been run for this design.")}}});
     }

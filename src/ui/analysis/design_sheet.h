@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,9 +14,9 @@
 #include "analysis/last_design.h"
 #include "analysis/requirement_mask.h"
 #include "analysis/standard_values.h"
-#include "analysis/tolerance_analysis.h"
 #include "ui/analysis/schematic_drawing.h"
 #include "ui/analysis/sheet_text.h"
+#include "ui/analysis/sheet_tolerance.h"
 
 class QLocale;
 class QPainter;
@@ -25,21 +24,6 @@ class QPainter;
 namespace tarvo {
 
 class ResponseChartView;
-
-// What a tolerance analysis of the design found, as the sheet prints it: the settings it
-// ran with, the yield with its 95 % interval, and the element whose tighter tolerance would
-// raise the yield most.
-struct ToleranceSummary {
-    ToleranceSettings settings;
-    std::int64_t passed = 0;
-    double yield = 0;  // passed / trials, 0 to 1
-    double yieldLow95 = 0;
-    double yieldHigh95 = 0;
-    std::optional<ToleranceAdvice> topAdvice;  // nothing when the run gave no advice
-};
-
-// The summary of a finished run: its first advice is the one with the largest yield.
-ToleranceSummary tolerancesummary(const ToleranceResult& result);
 
 // Everything a design sheet shows, as the analysis windows hold it when it is exported.
 struct DesignSheetData {

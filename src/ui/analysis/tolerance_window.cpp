@@ -306,6 +306,11 @@ void ToleranceWindow::showtolerance() {
     activateWindow();
 }
 
+std::optional<ToleranceSummary> ToleranceWindow::currentsummary() const {
+    if (!shown_ || shown_->basis != currentbasis()) return std::nullopt;
+    return tolerancesummary(*shown_->result);
+}
+
 ToleranceWindow::Basis ToleranceWindow::currentbasis() const {
     return {designNumber_, settings_.series(), settings_.maskentries()};
 }

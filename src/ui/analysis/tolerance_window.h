@@ -12,6 +12,7 @@
 #include "analysis/requirement_mask.h"
 #include "analysis/standard_values.h"
 #include "analysis/tolerance_analysis.h"
+#include "ui/analysis/sheet_tolerance.h"
 
 class QComboBox;
 class QLabel;
@@ -58,6 +59,11 @@ public:
 
     // Shows the window, activated and in front.
     void showtolerance();
+
+    // The results shown, as the design sheet prints them, when they were run for the design,
+    // series and mask in force; nothing before the first run and when the results shown are
+    // earlier ones.
+    std::optional<ToleranceSummary> currentsummary() const;
 
 private slots:
     void run();
