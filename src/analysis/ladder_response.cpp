@@ -251,8 +251,8 @@ struct DelayJob {
 
 // τ = Im(D'/D) = Im(D'·conj(D)) / |D|² into points[n].groupDelayNs, Width frequencies at a
 // time; the last group repeats its last frequency in the lanes it does not fill. Lanes go
-// in and out through arrays: GCC 12 has been seen to miscompile element-wise writes into
-// a 64-byte vector.
+// in and out through arrays: element-wise writes into a 64-byte vector gave wrong lanes
+// with GCC 12 at -O3 (right at -O2 or with -fno-tree-slp-vectorize).
 template <int Width, typename Stage>
 [[gnu::always_inline]] inline void delays(const DelayJob<Stage>& job) {
     using Lanes = typename DelayChain<Width>::Lanes;

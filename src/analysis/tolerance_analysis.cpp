@@ -212,7 +212,10 @@ struct KeyBins {
           bins(binCount) {}
 
     std::size_t binof(double power) const {
-        const double position = static_cast<double>(keyof(power) - lowKey) * binsPerKey;
+        // Below 2^63: a positive double's bits leave the sign bit clear, so the signed
+        // conversion, a single instruction, serves.
+        const auto offset = static_cast<std::int64_t>(keyof(power) - lowKey);
+        const double position = static_cast<double>(offset) * binsPerKey;
         return std::min(static_cast<std::size_t>(position), bins - 1);
     }
 
