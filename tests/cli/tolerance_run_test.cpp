@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +219,8 @@ const ExactPartsRow kExactParts[] = {
     {"nominal_meets_the_mask", {"--c-series", "E24", "--l-series", "E12"}, 1},
     {"nominal_misses_the_stopband", {"--stop-db", "200"}, 0},
     {"nominal_misses_the_return_loss", {"--n", "7", "--return-loss-db", "60"}, 0},
+    // The 3 dB edge near 10 MHz lies beyond the stopband edge: no trial has a cutoff.
+    {"nominal_crosses_3db_beyond_the_edges", {"--pass-mhz", "5", "--stop-mhz", "6"}, 1},
 };
 
 class CliToleranceExactParts : public ::testing::TestWithParam<ExactPartsRow> {};
@@ -240,6 +241,16 @@ TEST_P(CliToleranceExactParts, YieldIsAllOrNothingAsTheNominalIsJudged) {
         EXPECT_NEAR(montecarlo["figures"][name]["min"].get<double>(), nominal, 1e-3) << name;
         EXPECT_NEAR(montecarlo["figures"][name]["max"].get<double>(), nominal, 1e-3) << name;
     }
+    // The cutoff to 1e-6 relative, or none in any trial when the nominal has none.
+    const json& cutoff = montecarlo["figures"]["cutoff_3db_mhz"];
+    for (const char* statistic : {"min", "p5", "p50", "p95", "max"}) {
+        if (result["mask"]["cutoff_3db_mhz"].is_null()) {
+            EXPECT_TRUE(cutoff[statistic].is_null()) << statistic;
+        } else {
+            const double nominal = result["mask"]["cutoff_3db_mhz"];
+            EXPECT_NEAR(cutoff[statistic].get<double>(), nominal, 1e-6 * nominal) << statistic;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliToleranceExactParts, ::testing::ValuesIn(kExactParts),
@@ -247,42 +258,56 @@ INSTANTIATE_TEST_SUITE_P(Table, CliToleranceExactParts, ::testing::ValuesIn(kExa
 
 // ---- the readable section -------------------------------------------------------------
 
-// A number of the report in a one-character decimal separator.
-double numberin(std::string text, const std::string& separator) {
-    std::replace(text.begin(), text.end(), separator.front(), '.');
-    return std::stod(text);
+// The line of text that starts with `start`, or "" when there is none.
+std::string linestarting(const std::string& text, const std::string& start) {
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.starts_with(start)) return line;
+    }
+    return "";
 }
 
-// "\n" + text + "\n", appended: g++ 12 warns falsely about a C string added in front.
-std::string wholeline(const std::string& text) {
-    std::string line = "\n";
-    line += text;
-    line += "\n";
-    return line;
+// The numbers of a line in order, each a run of digits with at most the one-character
+// decimal separator inside: "C3 in 2,5 %" gives 3 and 2.5.
+std::vector<double> numbersin(const std::string& line, char separator) {
+    std::vector<double> numbers;
+    std::string digits;
+    const auto flush = [&] {
+        if (digits.find_first_of("0123456789") != std::string::npos) numbers.push_back(std::stod(digits));
+        digits.clear();
+    };
+    for (char c : line) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (c == separator && !digits.empty()) {
+            digits += '.';
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return numbers;
 }
 
 struct SectionRow {
     const char* name;
-    const char* separator;
+    char separator;
     std::vector<std::string> arguments;
     const char* settingsLine;
-    const char* advicePattern;  // a regular expression of the advice line
+    bool buys;  // the advice names a part to buy; else every trial passes
 };
 
 const SectionRow kSections[] = {
-    {"half_tolerance_advice", ".",
+    {"half_tolerance_advice", '.',
      {"--c-series", "E24", "--l-series", "E12", "--stop-db", "40", "--monte-carlo", "300", "--c-tol", "5",
       "--l-tol", "5"},
-     "Tolerance analysis: 300 trials, capacitors 5 %, inductors 5 %, uniform, seed 1",
-     R"(Buy ([CL])([0-9]+) in 2\.5 %: yield ([0-9.]+) % -> ([0-9.]+) %)"},
-    {"advice_in_the_decimal_separator", ",",
-     {"--decimal-separator", ",", "--ripple", "0,1", "--monte-carlo", "300", "--c-tol", "5", "--l-tol", "1,5", "--distribution",
-      "gaussian", "--seed", "3", "--stop-db", "40,5"},
-     "Tolerance analysis: 300 trials, capacitors 5 %, inductors 1,5 %, gaussian, seed 3",
-     R"(Buy ([CL])([0-9]+) in (?:2,5|0,75) %: yield ([0-9,]+) % -> ([0-9,]+) %)"},
-    {"every_trial_meets_the_mask", ".", {"--monte-carlo", "20", "--c-tol", "0", "--l-tol", "0"},
-     "Tolerance analysis: 20 trials, capacitors 0 %, inductors 0 %, uniform, seed 1",
-     R"(Every trial meets the mask: no part needs a tighter tolerance\.)"},
+     "Tolerance analysis: 300 trials, capacitors 5 %, inductors 5 %, uniform, seed 1", true},
+    {"advice_in_the_decimal_separator", ',',
+     {"--decimal-separator", ",", "--ripple", "0,1", "--monte-carlo", "300", "--c-tol", "5", "--l-tol", "1,5",
+      "--distribution", "gaussian", "--seed", "3", "--stop-db", "40,5"},
+     "Tolerance analysis: 300 trials, capacitors 5 %, inductors 1,5 %, gaussian, seed 3", true},
+    {"every_trial_meets_the_mask", '.', {"--monte-carlo", "20", "--c-tol", "0", "--l-tol", "0"},
+     "Tolerance analysis: 20 trials, capacitors 0 %, inductors 0 %, uniform, seed 1", false},
 };
 
 class CliToleranceSection : public ::testing::TestWithParam<SectionRow> {};
@@ -293,39 +318,45 @@ TEST_P(CliToleranceSection, GivesTheYieldAndTheAdviceOfTheJson) {
     ASSERT_EQ(readable.status, 0) << readable.err;
     std::vector<std::string> arguments = row.arguments;
     arguments.push_back("--json");
-    const Outcome jsonRun = run(arguments);
-    const json montecarlo = json::parse(jsonRun.out)["montecarlo"];
+    const json montecarlo = json::parse(run(arguments).out)["montecarlo"];
     const std::string& text = readable.out;
+    const double yieldPercent = 100 * montecarlo["yield"].get<double>();
 
     EXPECT_THAT(text, HasSubstr("\nRequirement mask on the "));  // the nominal verdict
-    EXPECT_THAT(text, HasSubstr(wholeline(row.settingsLine)));
-    const std::string number = row.separator == std::string(".") ? "[0-9.]+" : "[0-9,]+";
-    std::smatch yieldLine;
-    ASSERT_TRUE(std::regex_search(text, yieldLine,
-                                  std::regex("\nYield (" + number + ") % \\(95 % interval (" + number + ") % to (" +
-                                             number + ") %\\): ([0-9]+) of ([0-9]+) trials meet the mask\n")))
-        << text;
+    EXPECT_EQ(linestarting(text, "Tolerance analysis: "), row.settingsLine);
+    const std::string yield = linestarting(text, "Yield ");
+    EXPECT_THAT(yield, ::testing::MatchesRegex("Yield [0-9.,]+ % \\(95 % interval [0-9.,]+ % to [0-9.,]+ %\\): "
+                                               "[0-9]+ of [0-9]+ trials meet the mask"));
+    const std::vector<double> figures = numbersin(yield, row.separator);
+    ASSERT_EQ(figures.size(), 6u) << yield;  // yield, 95, low, high, passed, trials
     const double trials = montecarlo["trials"];
-    EXPECT_NEAR(numberin(yieldLine[1], row.separator), 100 * montecarlo["yield"].get<double>(), 0.05);
-    EXPECT_NEAR(numberin(yieldLine[2], row.separator), 100 * montecarlo["yield_ci95"][0].get<double>(), 0.05);
-    EXPECT_NEAR(numberin(yieldLine[3], row.separator), 100 * montecarlo["yield_ci95"][1].get<double>(), 0.05);
-    EXPECT_EQ(std::stod(yieldLine[4]), std::round(montecarlo["yield"].get<double>() * trials));
-    EXPECT_EQ(std::stod(yieldLine[5]), trials);
-    for (const char* heading : {"\nPassband loss (dB) ", "\n3 dB cutoff (MHz) ", "\nStopband attenuation (dB) ",
-                                "\nPassband return loss (dB) "}) {
-        EXPECT_THAT(text, HasSubstr(heading));
+    EXPECT_NEAR(figures[0], yieldPercent, 0.05);
+    EXPECT_NEAR(figures[2], 100 * montecarlo["yield_ci95"][0].get<double>(), 0.05);
+    EXPECT_NEAR(figures[3], 100 * montecarlo["yield_ci95"][1].get<double>(), 0.05);
+    EXPECT_EQ(figures[4], std::round(montecarlo["yield"].get<double>() * trials));
+    EXPECT_EQ(figures[5], trials);
+    for (const char* heading : {"Passband loss (dB) ", "3 dB cutoff (MHz) ", "Stopband attenuation (dB) ",
+                                "Passband return loss (dB) "}) {
+        EXPECT_NE(linestarting(text, heading), "") << heading;
     }
 
-    std::smatch advice;
-    ASSERT_TRUE(std::regex_search(text, advice, std::regex(wholeline(row.advicePattern)))) << text;
-    if (advice.size() == 5) {
-        const json& best = montecarlo["advice"][0];
-        EXPECT_EQ(advice[1], best["part"] == "cap" ? "C" : "L");
-        EXPECT_EQ(std::stoi(advice[2]), best["k"].get<int>());
-        EXPECT_NEAR(numberin(advice[3], row.separator), 100 * montecarlo["yield"].get<double>(), 0.05);
-        EXPECT_NEAR(numberin(advice[4], row.separator), 100 * best["yield_at_half_tolerance"].get<double>(), 0.05);
-        EXPECT_GT(best["yield_at_half_tolerance"].get<double>(), montecarlo["yield"].get<double>());
+    if (!row.buys) {
+        EXPECT_NE(linestarting(text, "Every trial meets the mask: no part needs a tighter tolerance."), "");
+        EXPECT_EQ(linestarting(text, "Buy "), "");
+        return;
     }
+    const std::string advice = linestarting(text, "Buy ");
+    EXPECT_THAT(advice, ::testing::MatchesRegex("Buy [CL][0-9]+ in [0-9.,]+ %: yield [0-9.,]+ % -> [0-9.,]+ %"));
+    const std::vector<double> parts = numbersin(advice, row.separator);
+    ASSERT_EQ(parts.size(), 4u) << advice;  // element, half tolerance, yield, yield after
+    const json& best = montecarlo["advice"][0];
+    const bool capacitor = best["part"] == "cap";
+    EXPECT_EQ(advice.substr(4, 1), capacitor ? "C" : "L");
+    EXPECT_EQ(parts[0], best["k"].get<int>());
+    EXPECT_EQ(parts[1], montecarlo[capacitor ? "c_tol_pct" : "l_tol_pct"].get<double>() / 2);
+    EXPECT_NEAR(parts[2], yieldPercent, 0.05);
+    EXPECT_NEAR(parts[3], 100 * best["yield_at_half_tolerance"].get<double>(), 0.05);
+    EXPECT_GT(best["yield_at_half_tolerance"].get<double>(), montecarlo["yield"].get<double>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliToleranceSection, ::testing::ValuesIn(kSections),
