@@ -96,7 +96,7 @@ void checkgivenedge(const MaskEntries& entries, const Ladder& ideal) {
 bool asksforcheck(const CliOptions& options) {
     return standardvaluechoice(options).anychosen() || options.passEdgeMhzText || options.passLossMaxDbText ||
            options.stopEdgeMhzText || options.stopAttenuationMinDbText || options.returnLossMinDbText ||
-           options.suggestOrder;
+           options.suggestOrder || options.monteCarloTrialsText;
 }
 
 }  // namespace tarvo::cli

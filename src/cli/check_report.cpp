@@ -1,10 +1,10 @@
 #include "cli/check_report.h"
 
-#include <cmath>
 #include <vector>
 
 #include "analysis/order_estimate.h"
 #include "analysis/standard_values.h"
+#include "cli/report_numbers.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
@@ -13,14 +13,6 @@ namespace {
 nlohmann::ordered_json orNull(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-// Losses to the thousandth of a dB, the accuracy the mask measures them to.
-std::string decibels(double value) { return formatfixed(value, 18, 3) + " dB"; }
 
 // A leading "+" on a positive number. (Built by appending: g++ 12 warns falsely about
 // a C string added in front of a temporary string.)
@@ -31,16 +23,6 @@ std::string signedtext(double value, const std::string& text) {
 }
 
 std::string signeddecibels(double value) { return signedtext(value, decibels(value)); }
-
-// Six significant digits: enough to tell a default edge (the ripple cutoff) apart from
-// a round one without printing the double's every digit.
-std::string frequency(double mhz) {
-    if (mhz == 0 || !std::isfinite(mhz)) return formatgeneral(mhz);
-    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::fabs(mhz))));
-    return formatgeneral(std::round(mhz * scale) / scale);
-}
-
-std::string megahertz(double mhz) { return frequency(mhz) + " MHz"; }
 
 std::string seriesof(ESeries series) { return std::string(seriesname(series)); }
 

@@ -1,16 +1,19 @@
 #include "cli/cli_program.h"
 
+#include <optional>
 #include <ostream>
 
 #include "cli/command_line.h"
 #include "cli/design_run.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
 #include "tarvo_version.h"
 #include "text/decimal_separator.h"
 
 namespace tarvo::cli {
 
-int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                const ProgressDisplay& progress) {
     CliOptions options;
     try {
         options = parsecommandline(arguments);
@@ -28,9 +31,19 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
     }
 
     setdecimalseparator(options.decimalSeparator.value_or(localedecimalsymbol()));
+    std::optional<ProgressLine> line;
+    ToleranceProgress report;
+    if (progress.shown && options.monteCarloTrialsText) {
+        line.emplace(err, "Tolerance analysis of " + *options.monteCarloTrialsText + " trials",
+                     ProgressLine::Clock::now(), progress.quiet, progress.interval);
+        report = [&line](std::int64_t done, std::int64_t total) {
+            line->update(done, total, ProgressLine::Clock::now());
+        };
+    }
     DesignRun run;
     try {
-        run = rundesign(options);
+        run = rundesign(options, report);
+        if (line) line->clear();
     } catch (const UsageError& error) {
         // A mask figure that only reads, or only fits the design, once the run has
         // started; rundesign refuses it before writing anything.

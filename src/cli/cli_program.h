@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@ inline constexpr int kExitSucceeded = 0;
 inline constexpr int kExitStepFailed = 1;
 inline constexpr int kExitUsageError = 2;
 
+// The progress line of a long tolerance analysis (cli/progress_line.h) on err.
+struct ProgressDisplay {
+    bool shown = false;  // tarvo-cli shows it when standard error is a terminal
+    std::chrono::milliseconds quiet{1000};     // a run shorter than this shows nothing
+    std::chrono::milliseconds interval{250};   // redrawn a few times a second
+};
+
 // The whole of tarvo-cli for the arguments after the program name: sets the decimal
 // separator (the --decimal-separator character, else the locale's decimal symbol), runs
 // the design and prints the report (JSON with --json) to out.
@@ -18,7 +26,10 @@ inline constexpr int kExitUsageError = 2;
 // the error box text also on err; kExitUsageError for a wrong command line, with the
 // reason and the usage text on err and nothing on out (also for a mask figure refused
 // once the run's decimal separator or the design is known; no file is written then).
-// --help prints the help to out.
-int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// --help prints the help to out. With progress.shown, a tolerance analysis that lasts
+// longer than progress.quiet draws its progress line on err, cleared before anything else
+// is written.
+int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                const ProgressDisplay& progress = {});
 
 }  // namespace tarvo::cli

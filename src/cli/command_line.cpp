@@ -13,13 +13,20 @@ namespace {
 using FlagMember = bool CliOptions::*;
 using ValueMember = std::optional<std::string> CliOptions::*;
 
+// What an option is meaningless without.
+enum class Needs {
+    Nothing,
+    Design,      // checks the finished design against its mask, so needs one
+    MonteCarlo,  // a setting of the tolerance analysis
+};
+
 struct OptionSpec {
     std::string_view name;
     std::variant<FlagMember, ValueMember> member;
-    bool checksDesign = false;  // checks the finished design against its mask, so needs one
+    Needs needs = Needs::Nothing;
 };
 
-constexpr std::array<OptionSpec, 29> kOptions = {{
+constexpr std::array<OptionSpec, 36> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -40,14 +47,21 @@ constexpr std::array<OptionSpec, 29> kOptions = {{
     {"--decimal-separator", &CliOptions::decimalSeparator},
     {"--json", &CliOptions::json},
     {"--help", &CliOptions::help},
-    {"--c-series", &CliOptions::capacitorSeriesText, true},
-    {"--l-series", &CliOptions::inductorSeriesText, true},
-    {"--pass-mhz", &CliOptions::passEdgeMhzText, true},
-    {"--pass-db", &CliOptions::passLossMaxDbText, true},
-    {"--stop-mhz", &CliOptions::stopEdgeMhzText, true},
-    {"--stop-db", &CliOptions::stopAttenuationMinDbText, true},
-    {"--return-loss-db", &CliOptions::returnLossMinDbText, true},
-    {"--suggest-n", &CliOptions::suggestOrder, true},
+    {"--c-series", &CliOptions::capacitorSeriesText, Needs::Design},
+    {"--l-series", &CliOptions::inductorSeriesText, Needs::Design},
+    {"--pass-mhz", &CliOptions::passEdgeMhzText, Needs::Design},
+    {"--pass-db", &CliOptions::passLossMaxDbText, Needs::Design},
+    {"--stop-mhz", &CliOptions::stopEdgeMhzText, Needs::Design},
+    {"--stop-db", &CliOptions::stopAttenuationMinDbText, Needs::Design},
+    {"--return-loss-db", &CliOptions::returnLossMinDbText, Needs::Design},
+    {"--suggest-n", &CliOptions::suggestOrder, Needs::Design},
+    {"--monte-carlo", &CliOptions::monteCarloTrialsText, Needs::Design},
+    {"--c-tol", &CliOptions::capacitorTolerancePercentText, Needs::MonteCarlo},
+    {"--l-tol", &CliOptions::inductorTolerancePercentText, Needs::MonteCarlo},
+    {"--distribution", &CliOptions::distributionText, Needs::MonteCarlo},
+    {"--seed", &CliOptions::seedText, Needs::MonteCarlo},
+    {"--threads", &CliOptions::threadsText, Needs::MonteCarlo},
+    {"--trials-csv", &CliOptions::trialsCsvPath, Needs::MonteCarlo},
     {"--version", &CliOptions::version},
 }};
 
@@ -64,6 +78,14 @@ std::size_t charactercount(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The first option given that needs `needs`, or nothing.
+const OptionSpec* firstgiven(const CliOptions& options, Needs needs) {
+    const auto found = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& o) {
+        return o.needs == needs && given(options, o);
+    });
+    return found == kOptions.end() ? nullptr : &*found;
+}
 
 }  // namespace
 
@@ -111,11 +133,15 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
     if (options.tableOnly && (options.touchstonePath || options.partsListPath)) {
         throw UsageError("--touchstone and --bom need a design, not --table-only");
     }
+    if (options.monteCarloTrialsText) {
+        if (!options.capacitorTolerancePercentText || !options.inductorTolerancePercentText) {
+            throw UsageError("--monte-carlo needs --c-tol and --l-tol");
+        }
+    } else if (const OptionSpec* setting = firstgiven(options, Needs::MonteCarlo)) {
+        throw UsageError(std::string(setting->name) + " needs --monte-carlo");
+    }
     if (options.tableOnly) {
-        const auto check = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& o) {
-            return o.checksDesign && given(options, o);
-        });
-        if (check != kOptions.end()) {
+        if (const OptionSpec* check = firstgiven(options, Needs::Design)) {
             throw UsageError(std::string(check->name) + " needs a design, not --table-only");
         }
     }
@@ -133,6 +159,9 @@ std::string usagetext() {
            "                 [--c-series E] [--l-series E] [--pass-mhz MHZ] [--pass-db DB]\n"
            "                 [--stop-mhz MHZ] [--stop-db DB] [--return-loss-db DB]\n"
            "                 [--suggest-n]\n"
+           "                 [--monte-carlo TRIALS --c-tol PCT --l-tol PCT]\n"
+           "                 [--distribution NAME] [--seed S] [--threads N]\n"
+           "                 [--trials-csv FILE]\n"
            "       tarvo-cli --help\n"
            "       tarvo-cli --version\n";
 }
@@ -217,7 +246,15 @@ std::string helptext() {
            "                  \"return_loss_min_db\", and \"pass\" (true or false). Both are\n"
            "                  null without a design, or when its inductor Q, load or source\n"
            "                  cannot be analysed; the mask is null for a design with no\n"
-           "                  elements. With --suggest-n, \"suggested_n\" follows (or null)\n"
+           "                  elements. With --suggest-n, \"suggested_n\" follows (or null).\n"
+           "                  With --monte-carlo, \"montecarlo\" follows, or null when the\n"
+           "                  analysis did not run: \"trials\", \"seed\", \"distribution\",\n"
+           "                  \"c_tol_pct\", \"l_tol_pct\", \"yield\", \"yield_ci95\" ([low,\n"
+           "                  high]), \"figures\" (for \"passband_loss_db\", \"cutoff_3db_mhz\",\n"
+           "                  \"stopband_attenuation_db\" and \"return_loss_min_db\": \"min\",\n"
+           "                  \"p5\", \"p50\", \"p95\" and \"max\", null when no trial has the\n"
+           "                  figure) and \"advice\", one object per element, the largest\n"
+           "                  yield first: \"k\", \"part\" and \"yield_at_half_tolerance\"\n"
            "  --help          show this help\n"
            "  --version       show the version of tarvo-cli\n"
            "\n"
@@ -253,11 +290,47 @@ std::string helptext() {
            "percent); a series or a mask figure prints what the mask measured, each\n"
            "figure with its margin, and whether the filter meets the mask.\n"
            "\n"
+           "Tolerance analysis (after a design; not with --table-only). Parts come with\n"
+           "tolerances: each trial draws every part's value around its value in the ladder\n"
+           "the mask measures (the standard values of the series chosen, else the ideal\n"
+           "ones), gives each inductor the loss resistance 2*pi*fcut*L/Q of its drawn L,\n"
+           "and judges the mask's figures; the yield is the share of trials that meet it.\n"
+           "  --monte-carlo TRIALS\n"
+           "                  run the tolerance analysis with TRIALS trials, 1 to 10000000;\n"
+           "                  needs --c-tol and --l-tol\n"
+           "  --c-tol PCT     tolerance of the capacitors in percent, from 0 to below 100:\n"
+           "                  each value is drawn within PCT percent of its own either way\n"
+           "  --l-tol PCT     the same for the inductors\n"
+           "  --distribution NAME\n"
+           "                  uniform (default): evenly within the tolerance; gaussian:\n"
+           "                  normal with a standard deviation of a third of the tolerance,\n"
+           "                  a value outside the tolerance drawn again\n"
+           "  --seed S        the seed of the draws, a whole number from 0 to\n"
+           "                  18446744073709551615 (default 1, so that the same command\n"
+           "                  line gives the same results; give another for fresh draws).\n"
+           "                  A trial's values depend only on the seed and its number\n"
+           "  --threads N     threads to run on, up to 1024, 0 for one per core (default\n"
+           "                  0); the results are the same, bit for bit, for any number\n"
+           "  --trials-csv FILE\n"
+           "                  save every trial as CSV: the header trial,v1,...,vN,\n"
+           "                  passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,\n"
+           "                  return_loss_min_db,pass, then one row per trial from 1 with\n"
+           "                  each part's value as drawn in pF or nH, the four figures (an\n"
+           "                  empty field for a 3 dB cutoff not crossed between the edges)\n"
+           "                  and pass as 1 or 0, numbers always with \".\" for other tools\n"
+           "The report adds the mask's verdict on the nominal design, the yield with its\n"
+           "95 % (Wilson) interval, the spread of each figure (min, 5th percentile, median,\n"
+           "95th percentile, max, over the trials that have it), and for each part the\n"
+           "yield when it alone has half its tolerance on the same draws, largest first:\n"
+           "the part worth buying tighter. On a terminal, a run longer than a second shows\n"
+           "its progress on standard error.\n"
+           "\n"
            "The steps stop at the first failure. Exit status: 0 when every step succeeded,\n"
            "1 when a step failed (its message also goes to standard error), 2 for a wrong\n"
            "command line, which includes an unknown series, a mask figure that is not a\n"
-           "number or is negative, and a stopband edge on the wrong side of the passband\n"
-           "edge (also when one of them is its default); then nothing is written.\n";
+           "number or is negative, a stopband edge on the wrong side of the passband edge\n"
+           "(also when one of them is its default), and a tolerance analysis setting out\n"
+           "of its range; then nothing is written.\n";
 }
 
 }  // namespace tarvo::cli

@@ -41,6 +41,14 @@ struct CliOptions {
     std::optional<std::string> returnLossMinDbText{};  // --return-loss-db
     bool suggestOrder = false;  // --suggest-n
     bool version = false;
+    // The tolerance analysis, kept as typed; cli/tolerance_options.h reads them.
+    std::optional<std::string> monteCarloTrialsText{};       // --monte-carlo
+    std::optional<std::string> capacitorTolerancePercentText{};  // --c-tol
+    std::optional<std::string> inductorTolerancePercentText{};   // --l-tol
+    std::optional<std::string> distributionText{};           // --distribution
+    std::optional<std::string> seedText{};                   // --seed
+    std::optional<std::string> threadsText{};                // --threads
+    std::optional<std::string> trialsCsvPath{};              // --trials-csv
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -55,10 +63,12 @@ public:
 // Reads the arguments after the program name. An option's value is the argument that
 // follows it, whatever it looks like ("--ripple -1"), or the text after "=" in
 // "--ripple=-1". A later option overrides an earlier one. The sweep options need
-// --response, --spice or --touchstone, and those and --bom need a design, so not --table-only;
-// so do the series, the mask figures and --suggest-n. A series must be one that
-// seriesfromname knows. The mask figures are numbers in the run's decimal separator,
-// which is not known yet: readmaskentries reads them when the run starts.
+// --response, --spice or --touchstone, and those and --bom need a design, so not
+// --table-only; so do the series, the mask figures, --suggest-n and --monte-carlo. A
+// series must be one that seriesfromname knows. --monte-carlo needs --c-tol and --l-tol,
+// and the other tolerance options need --monte-carlo. The mask figures and tolerances are
+// numbers in the run's decimal separator, which is not known yet: readmaskentries and
+// readtolerancesettings read them when the run starts.
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
 

@@ -10,7 +10,9 @@
 #include "circuit/response_csv.h"
 #include "circuit/spice_netlist.h"
 #include "circuit/touchstone_file.h"
+#include "circuit/trials_csv.h"
 #include "cli/analysis_options.h"
+#include "cli/tolerance_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -104,13 +106,32 @@ void exportpartslist(const CliOptions& options, DesignRun& run) {
     run.partsListPath = options.partsListPath;
 }
 
+// The envelope's frequencies. The report shows no envelope, but the analysis always
+// measures one; the fewest frequencies it takes, the ends of the design's default span,
+// keep that second pass over the trials as short as it can be.
+constexpr int kEnvelopePoints = 2;
+
+void analysetolerance(const CliOptions& options, const ToleranceSettings& settings,
+                      const ToleranceProgress& progress, DesignRun& run) {
+    const DesignCheck& check = *run.check;  // the check is a step with --monte-carlo
+    if (!check.mask) throw AnalysisError("The design has no elements to analyse");
+    run.tolerance = runtolerance(check.analysed, *check.mask, settings,
+                                 defaultspan(check.analysed, FrequencyScale::Linear, kEnvelopePoints), {}, progress);
+    if (options.trialsCsvPath) {
+        savetrialscsv(*options.trialsCsvPath, check.analysed, *run.tolerance);
+        run.trialsCsvPath = options.trialsCsvPath;
+    }
+}
+
 }  // namespace
 
-DesignRun rundesign(const CliOptions& options) {
+DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress) {
     const StandardValueChoice choice = standardvaluechoice(options);
     const MaskEntries entries = readmaskentries(options);
+    const std::optional<ToleranceSettings> toleranceSettings = readtolerancesettings(options);
     const bool checkAsked = asksforcheck(options);
     DesignRun run;
+    run.toleranceAsked = toleranceSettings.has_value();
     run.maskGiven = entries != MaskEntries{};
     run.orderAsked = options.suggestOrder;
     typeinto(run.window, Field::Edit1, options.elementCountText);
@@ -138,6 +159,7 @@ DesignRun rundesign(const CliOptions& options) {
         }
         if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
         if (options.partsListPath) exportpartslist(options, run);
+        if (toleranceSettings) analysetolerance(options, *toleranceSettings, progress, run);
     } catch (const Error& error) {
         run.errorBoxText = withfullstop(error.message());
     }

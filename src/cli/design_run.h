@@ -5,6 +5,7 @@
 
 #include "analysis/design_check.h"
 #include "analysis/frequency_sweep.h"
+#include "analysis/tolerance_analysis.h"
 #include "calc/design_state.h"
 #include "calc/memory_window.h"
 #include "cli/command_line.h"
@@ -30,6 +31,9 @@ struct DesignRun {
     std::optional<std::string> spicePath;     // the netlist written
     std::optional<std::string> touchstonePath;  // the Touchstone file written
     std::optional<std::string> partsListPath;   // the parts list written
+    bool toleranceAsked = false;              // --monte-carlo
+    std::optional<ToleranceResult> tolerance;  // the tolerance analysis of the checked ladder
+    std::optional<std::string> trialsCsvPath;  // its trials written
     std::optional<std::string> errorBoxText;  // the failing step's message, full stop applied
 };
 
@@ -45,13 +49,18 @@ struct DesignRun {
 // sweep of the options (the design's default span, with the start, stop and count given)
 // with the same Q and the standard values of the series chosen, and writes the CSV, the
 // netlist and the Touchstone file. With a partsListPath it then writes the parts list of
-// the ideal values with the standard values of the series chosen. Stops at the first step
-// that fails and keeps what the steps before it did. Uses the process-wide decimal
-// separator as it stands, also for the sweep's texts and the mask figures.
+// the ideal values with the standard values of the series chosen. Last, with
+// --monte-carlo (which makes the check a step), it runs the tolerance analysis on the
+// checked ladder (DesignCheck::analysed: the standard values when a series is chosen,
+// else the ideal ones) against the mask in force, reporting to `progress` as it goes, and
+// writes its trials as CSV when asked. Stops at the first step that fails and keeps what
+// the steps before it did. Uses the process-wide decimal separator as it stands, also for
+// the sweep's texts, the mask figures and tolerances.
 //
 // Catches every tarvo::Error into errorBoxText. Throws UsageError, before any step has
 // written a file, for a series or mask figure that readmaskentries, standardvaluechoice
-// or checkgivenedge refuses (cli/analysis_options.h); nothing else of its own.
-DesignRun rundesign(const CliOptions& options);
+// or checkgivenedge refuses (cli/analysis_options.h), or a tolerance setting that
+// readtolerancesettings refuses (cli/tolerance_options.h); nothing else of its own.
+DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress = {});
 
 }  // namespace tarvo::cli

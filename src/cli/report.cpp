@@ -5,6 +5,7 @@
 #include "analysis/standard_values.h"
 #include "circuit/spice_netlist.h"
 #include "cli/check_report.h"
+#include "cli/tolerance_report.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
@@ -42,6 +43,9 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     if (run.orderAsked) {
         report["suggested_n"] = run.suggestedOrder ? nlohmann::ordered_json(*run.suggestedOrder) : nullptr;
     }
+    if (run.toleranceAsked) {
+        report["montecarlo"] = run.tolerance ? tolerancejson(*run.tolerance) : nlohmann::ordered_json(nullptr);
+    }
     return report;
 }
 
@@ -71,7 +75,9 @@ std::string readablereport(const DesignRun& run) {
     if (run.check) {
         const bool standard = run.check->choice.anychosen();
         if (standard) sections.push_back(partssection(*run.check));
-        if (standard || run.maskGiven) sections.push_back(masksection(*run.check, run.inductorQ));
+        if (standard || run.maskGiven || run.toleranceAsked) {
+            sections.push_back(masksection(*run.check, run.inductorQ));
+        }
         if (run.orderAsked) sections.push_back(ordersection(*run.check, run.suggestedOrder));
     }
     if (run.savedPath) {
@@ -98,6 +104,11 @@ std::string readablereport(const DesignRun& run) {
         sections.push_back(std::move(sweep));
     }
     if (run.partsListPath) sections.push_back("Parts list " + *run.partsListPath + "\n");
+    if (run.tolerance) {
+        std::string tolerance = tolerancesection(*run.tolerance);
+        if (run.trialsCsvPath) tolerance += "Trials " + *run.trialsCsvPath + "\n";
+        sections.push_back(std::move(tolerance));
+    }
     std::string text;
     for (const auto& section : sections) text += (text.empty() ? "" : "\n") + section;
     return text;

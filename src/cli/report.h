@@ -13,8 +13,9 @@ namespace tarvo::cli {
 // null), "saved" (the circuit file's path or null), "response", "spice", "touchstone" and
 // "bom" (the paths of the CSV, the netlist, the Touchstone file and the parts list, or
 // null), in that order; then "ladder" and "mask" of the design's check (check_report.h),
-// null when the run has none, and "suggested_n" (a number or null) when --suggest-n asked
-// for it.
+// null when the run has none; "suggested_n" (a number or null) when --suggest-n asked
+// for it; and "montecarlo" (tolerance_report.h, or null when the analysis did not run)
+// when --monte-carlo asked for it.
 nlohmann::ordered_json jsonreport(const DesignRun& run);
 
 // The results of the steps that succeeded, as the window shows them: the prototype
@@ -22,8 +23,9 @@ nlohmann::ordered_json jsonreport(const DesignRun& run);
 // confirmation, the response, netlist and Touchstone files with their sweep, and the
 // parts list, separated by empty lines. A step that failed or did not run adds nothing.
 // After the design come the check's parts table when a series is chosen, the mask's
-// verdict when a series or a mask figure is given, and the suggested N when asked for; a
-// run without these options prints what it printed before they existed.
+// verdict when a series, a mask figure or --monte-carlo is given, and the suggested N
+// when asked for; last the tolerance analysis and its trials file. A run without these
+// options prints what it printed before they existed.
 std::string readablereport(const DesignRun& run);
 
 }  // namespace tarvo::cli

@@ -19,7 +19,11 @@ void PrintTo(const CliOptions& o, std::ostream* out) {
          << o.json << ", help " << o.help << ", c-series " << text(o.capacitorSeriesText) << ", l-series "
          << text(o.inductorSeriesText) << ", mask " << text(o.passEdgeMhzText) << " " << text(o.passLossMaxDbText)
          << " " << text(o.stopEdgeMhzText) << " " << text(o.stopAttenuationMinDbText) << " "
-         << text(o.returnLossMinDbText) << ", suggest-n " << o.suggestOrder << "}";
+         << text(o.returnLossMinDbText) << ", suggest-n " << o.suggestOrder << ", monte-carlo "
+         << text(o.monteCarloTrialsText) << " c-tol " << text(o.capacitorTolerancePercentText) << " l-tol "
+         << text(o.inductorTolerancePercentText) << " distribution " << text(o.distributionText) << " seed "
+         << text(o.seedText) << " threads " << text(o.threadsText) << " trials-csv " << text(o.trialsCsvPath)
+         << "}";
 }
 
 namespace {
@@ -87,6 +91,19 @@ const AcceptedRow kAccepted[] = {
     {"sweep_options_with_the_touchstone_file_and_parts_list",
      {"--bom", "lp.csv", "--fstop", "20", "--touchstone", "lp.s2p"},
      {.touchstonePath = "lp.s2p", .partsListPath = "lp.csv", .stopMhzText = "20"}},
+    {"every_tolerance_option",
+     {"--monte-carlo", "1000", "--c-tol", "5", "--l-tol=2.5", "--distribution", "gaussian", "--seed", "42",
+      "--threads", "2", "--trials-csv", "t.csv"},
+     {.monteCarloTrialsText = "1000",
+      .capacitorTolerancePercentText = "5",
+      .inductorTolerancePercentText = "2.5",
+      .distributionText = "gaussian",
+      .seedText = "42",
+      .threadsText = "2",
+      .trialsCsvPath = "t.csv"}},
+    // The values are read when the run starts (readtolerancesettings), like the mask's.
+    {"tolerance_values_are_kept_as_typed", {"--monte-carlo", "0", "--c-tol", "-1", "--l-tol", "x,5"},
+     {.monteCarloTrialsText = "0", .capacitorTolerancePercentText = "-1", .inductorTolerancePercentText = "x,5"}},
 };
 
 class CliCommandLineAccepted : public ::testing::TestWithParam<AcceptedRow> {};
@@ -137,6 +154,15 @@ const RefusedRow kRefused[] = {
      "--touchstone and --bom need a design, not --table-only"},
     {"parts_list_without_a_design", {"--table-only", "--bom", "lp.csv"},
      "--touchstone and --bom need a design, not --table-only"},
+    {"tolerance_analysis_without_a_design", {"--monte-carlo", "10", "--c-tol", "5", "--l-tol", "5", "--table-only"},
+     "--monte-carlo needs a design, not --table-only"},
+    {"tolerance_analysis_without_tolerances", {"--monte-carlo", "10"}, "--monte-carlo needs --c-tol and --l-tol"},
+    {"tolerance_analysis_without_the_inductors", {"--monte-carlo", "10", "--c-tol", "5"},
+     "--monte-carlo needs --c-tol and --l-tol"},
+    {"capacitor_tolerance_alone", {"--c-tol", "5"}, "--c-tol needs --monte-carlo"},
+    {"seed_alone", {"--seed", "7", "--json"}, "--seed needs --monte-carlo"},
+    {"trials_file_alone", {"--trials-csv", "t.csv"}, "--trials-csv needs --monte-carlo"},
+    {"tolerance_setting_before_table_only", {"--threads", "2", "--table-only"}, "--threads needs --monte-carlo"},
 };
 
 class CliCommandLineRefused : public ::testing::TestWithParam<RefusedRow> {};
@@ -168,6 +194,9 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         {"--pass-db", "DB"},   {"--stop-mhz", "MHZ"},      {"--stop-db", "DB"},
         {"--return-loss-db", "DB"}, {"--suggest-n", ""},
         {"--version", ""},
+        {"--monte-carlo", "TRIALS"}, {"--c-tol", "PCT"},   {"--l-tol", "PCT"},
+        {"--distribution", "NAME"}, {"--seed", "S"},        {"--threads", "N"},
+        {"--trials-csv", "FILE"},
     };
     for (const auto& [name, value] : synopsis) {
         const std::string shown = value.empty() ? name : name + " " + value;
@@ -177,6 +206,11 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         if (!value.empty()) arguments.push_back(name == "--decimal-separator" ? "," : value == "E" ? "E24" : "x");
         const bool sweep = name == "--fstart" || name == "--fstop" || name == "--points" || name == "--log";
         if (sweep) arguments.insert(arguments.end(), {"--response", "x"});
+        // The tolerance settings come with the analysis, and it with the two tolerances.
+        const bool tolerance = name == "--monte-carlo" || name == "--c-tol" || name == "--l-tol" ||
+                               name == "--distribution" || name == "--seed" || name == "--threads" ||
+                               name == "--trials-csv";
+        if (tolerance) arguments.insert(arguments.begin(), {"--monte-carlo", "1", "--c-tol", "1", "--l-tol", "1"});
         EXPECT_NO_THROW(parsecommandline(arguments)) << shown;
     }
 }

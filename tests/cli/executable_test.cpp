@@ -97,6 +97,21 @@ const StatusRow kStatuses[] = {
     {"edge_refused_after_the_design", {"--pass-mhz", "25", "--save", "lp.cir"}, 2,
      "tarvo-cli: --pass-mhz '25' must be below the default stopband edge of a low pass, 20 MHz"},
     {"series_refused", {"--l-series", "E7", "--save", "lp.cir"}, 2, "tarvo-cli: --l-series 'E7' is not a series"},
+    // The tolerance analysis: refused before any step writes a file.
+    {"tolerance_analysis_without_a_design",
+     {"--monte-carlo", "10", "--c-tol", "5", "--l-tol", "5", "--table-only", "--trials-csv", "lp.cir"}, 2,
+     "tarvo-cli: --monte-carlo needs a design, not --table-only\nUsage: tarvo-cli "},
+    {"tolerance_setting_without_the_analysis", {"--threads", "2", "--save", "lp.cir"}, 2,
+     "tarvo-cli: --threads needs --monte-carlo\nUsage: tarvo-cli "},
+    {"trials_refused", {"--monte-carlo", "10000001", "--c-tol", "5", "--l-tol", "5", "--save", "lp.cir"}, 2,
+     "tarvo-cli: --monte-carlo must be a number of trials from 1 to 10000000, not '10000001'\nUsage: tarvo-cli "},
+    {"tolerance_refused", {"--monte-carlo", "10", "--c-tol", "5", "--l-tol", "-2", "--trials-csv", "lp.cir"}, 2,
+     "tarvo-cli: --l-tol must not be negative, not '-2'\nUsage: tarvo-cli "},
+    {"seed_refused", {"--monte-carlo", "10", "--c-tol", "5", "--l-tol", "5", "--seed", "-1", "--save", "lp.cir"}, 2,
+     "tarvo-cli: --seed must be a whole number from 0 to 18446744073709551615, not '-1'\nUsage: tarvo-cli "},
+    {"tolerance_analysis_of_no_elements",
+     {"--n", "0", "--ripple", "0", "--monte-carlo", "10", "--c-tol", "5", "--l-tol", "5", "--trials-csv", "lp.cir"}, 1,
+     "The design has no elements to analyse.\n"},
 };
 
 class CliProgramStatus : public ::testing::TestWithParam<StatusRow> {
@@ -124,5 +139,58 @@ TEST_P(CliProgramStatus, ExitsWithTheStatusAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CliProgramStatus, ::testing::ValuesIn(kStatuses),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> splitted(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (auto end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// A passband edge at the 3 dB cutoff (9.97 MHz with Q 250) leaves some trials without a
+// 3 dB crossing between the edges: their cutoff field is empty. Standard error is no
+// terminal, so it stays empty.
+TEST_F(CliProgram, WritesEveryTrialAsCsvAndReplacesAnOldFileWhole) {
+    const std::string path = folder.file("trials.csv");
+    const std::vector<std::string> analysis = {"--pass-mhz", "10", "--stop-mhz", "20", "--c-tol", "5",
+                                               "--l-tol", "5", "--trials-csv", path};
+    std::vector<std::string> arguments = analysis;
+    arguments.insert(arguments.end(), {"--monte-carlo", "200", "--json"});
+    const Outcome outcome = runprogram(arguments, folder);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const auto montecarlo = nlohmann::json::parse(outcome.out)["montecarlo"];
+
+    const std::vector<std::string> lines = splitted(tarvo::testing::readbytes(path), '\n');
+    ASSERT_EQ(lines.size(), 202u);  // the header, 200 trials and the empty text after the last "\n"
+    EXPECT_EQ(lines.front(),
+              "trial,v1,v2,v3,v4,v5,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass");
+    EXPECT_EQ(lines.back(), "");
+    int passed = 0, withoutCutoff = 0;
+    for (std::size_t row = 1; row <= 200; ++row) {
+        const std::vector<std::string> fields = splitted(lines[row], ',');
+        ASSERT_EQ(fields.size(), 11u) << lines[row];
+        EXPECT_EQ(fields[0], std::to_string(row));
+        ASSERT_TRUE(fields[10] == "1" || fields[10] == "0") << lines[row];
+        passed += fields[10] == "1";
+        withoutCutoff += fields[7].empty();
+    }
+    EXPECT_EQ(passed, montecarlo["yield"].get<double>() * 200);
+    EXPECT_GT(withoutCutoff, 0);
+    EXPECT_LT(withoutCutoff, 200);
+
+    arguments = analysis;
+    arguments.insert(arguments.end(), {"--monte-carlo", "3"});
+    const Outcome again = runprogram(arguments, folder);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_NE(again.out.find("\nTrials " + path + "\n"), std::string::npos) << again.out;
+    EXPECT_EQ(splitted(tarvo::testing::readbytes(path), '\n').size(), 5u);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"stdout.txt", "stderr.txt", "trials.csv"}));
+}
 
 }  // namespace

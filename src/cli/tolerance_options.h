@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include "analysis/tolerance_analysis.h"
+#include "cli/command_line.h"
+
+namespace tarvo::cli {
+
+// Above this, more threads only cost memory: the analysis gains nothing from more
+// threads than cores, and no machine tarvo-cli runs on has this many.
+inline constexpr int kMaxCliThreads = 1024;
+
+// The seed of a run that gives none, so that the same command line gives the same
+// results: a script compares runs, and a user replays one, without having to pass it.
+inline constexpr std::uint64_t kDefaultCliSeed = 1;
+
+// The tolerance analysis that --monte-carlo asks for, nothing without it. The
+// tolerances are read like the mask figures (parsereal, with the process-wide decimal
+// separator) and stored as doubles; the trials, seed and threads are decimal digits and
+// nothing else; the distribution is uniform (the default) or gaussian, in either case.
+// Throws UsageError, naming the option and the text, when a tolerance does not read or
+// is negative or 100 % or more, the trials are not from 1 to kMaxToleranceTrials, the
+// seed does not fit 64 bits, the threads are not from 0 (one per core) to
+// kMaxCliThreads, or the distribution is neither; these are every refusal of
+// checktolerancesettings, so the user hears of them before any step runs.
+std::optional<ToleranceSettings> readtolerancesettings(const CliOptions& options);
+
+}  // namespace tarvo::cli

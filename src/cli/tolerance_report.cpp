@@ -1,0 +1,136 @@
+#include "cli/tolerance_report.h"
+
+#include <array>
+#include <cstdint>
+
+#include "cli/report_numbers.h"
+#include "text/number_text.h"
+
+namespace tarvo::cli {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct FigureName {
+    const char* key;      // in the JSON
+    const char* heading;  // in the readable report
+    bool megahertz;       // else decibels
+};
+
+// In kMaskFigures order.
+constexpr std::array<FigureName, 4> kFigureNames = {{
+    {"passband_loss_db", "Passband loss (dB)", false},
+    {"cutoff_3db_mhz", "3 dB cutoff (MHz)", true},
+    {"stopband_attenuation_db", "Stopband attenuation (dB)", false},
+    {"return_loss_min_db", "Passband return loss (dB)", false},
+}};
+
+json spreadjson(const FigureSpread& spread) {
+    const auto value = [&](double figure) { return spread.count > 0 ? json(figure) : json(nullptr); };
+    json object = json::object();
+    object["min"] = value(spread.min);
+    object["p5"] = value(spread.p5);
+    object["p50"] = value(spread.p50);
+    object["p95"] = value(spread.p95);
+    object["max"] = value(spread.max);
+    return object;
+}
+
+double tolerancepercent(const ToleranceSettings& settings, PartKind kind) {
+    return kind == PartKind::Capacitor ? settings.capacitorTolerancePercent : settings.inductorTolerancePercent;
+}
+
+std::string partname(const ToleranceAdvice& advice) {
+    std::string name = advice.kind == PartKind::Capacitor ? "C" : "L";
+    name += std::to_string(advice.k);
+    return name;
+}
+
+std::string count(std::int64_t value) { return std::to_string(value); }
+
+std::string percent(double value) { return formatgeneral(value) + " %"; }
+
+// The sentence a designer acts on: the part whose half tolerance gains the most.
+std::string advicesentence(const ToleranceResult& result) {
+    if (result.advice.empty()) return "";
+    if (result.passed == result.settings.trials) {
+        return "Every trial meets the mask: no part needs a tighter tolerance.\n";
+    }
+    const ToleranceAdvice& best = result.advice.front();
+    if (!(best.yieldAtHalfTolerance > result.yield)) {
+        return "No single part in half its tolerance raises the yield.\n";
+    }
+    return "Buy " + partname(best) + " in " + percent(tolerancepercent(result.settings, best.kind) / 2) +
+           ": yield " + percentage(result.yield) + " -> " + percentage(best.yieldAtHalfTolerance) + "\n";
+}
+
+}  // namespace
+
+json tolerancejson(const ToleranceResult& result) {
+    const ToleranceSettings& settings = result.settings;
+    json object = json::object();
+    object["trials"] = settings.trials;
+    object["seed"] = settings.seed;
+    object["distribution"] = std::string(distributionname(settings.distribution));
+    object["c_tol_pct"] = settings.capacitorTolerancePercent;
+    object["l_tol_pct"] = settings.inductorTolerancePercent;
+    object["yield"] = result.yield;
+    object["yield_ci95"] = json::array({result.yieldLow95, result.yieldHigh95});
+    json figures = json::object();
+    for (std::size_t i = 0; i < kFigureNames.size(); ++i) figures[kFigureNames[i].key] = spreadjson(result.figures[i]);
+    object["figures"] = std::move(figures);
+    json advice = json::array();
+    for (const ToleranceAdvice& part : result.advice) {
+        json row = json::object();
+        row["k"] = part.k;
+        row["part"] = part.kind == PartKind::Capacitor ? "cap" : "ind";
+        row["yield_at_half_tolerance"] = part.yieldAtHalfTolerance;
+        advice.push_back(std::move(row));
+    }
+    object["advice"] = std::move(advice);
+    return object;
+}
+
+std::string tolerancesection(const ToleranceResult& result) {
+    const ToleranceSettings& settings = result.settings;
+    std::string text = "Tolerance analysis: " + count(settings.trials) + " trials, capacitors " +
+                       percent(settings.capacitorTolerancePercent) + ", inductors " +
+                       percent(settings.inductorTolerancePercent) + ", " +
+                       std::string(distributionname(settings.distribution)) + ", seed " +
+                       std::to_string(settings.seed) + "\n";
+    text += "Yield " + percentage(result.yield) + " (95 % interval " + percentage(result.yieldLow95) + " to " +
+            percentage(result.yieldHigh95) + "): " + count(result.passed) + " of " + count(settings.trials) +
+            " trials meet the mask\n";
+
+    constexpr std::size_t kHeadingWidth = 28, kColumnWidth = 12;
+    text += padded("Figure", kHeadingWidth) + padded("Min", kColumnWidth) + padded("5 %", kColumnWidth) +
+            padded("Median", kColumnWidth) + padded("95 %", kColumnWidth) + "Max\n";
+    for (std::size_t i = 0; i < kFigureNames.size(); ++i) {
+        const FigureSpread& spread = result.figures[i];
+        std::string row = padded(kFigureNames[i].heading, kHeadingWidth);
+        if (spread.count == 0) {
+            text += row + "not crossed between the edges in any trial\n";
+            continue;
+        }
+        const auto number = [&](double value) {
+            return kFigureNames[i].megahertz ? frequency(value) : formatfixed(value, 18, 3);
+        };
+        row += padded(number(spread.min), kColumnWidth) + padded(number(spread.p5), kColumnWidth) +
+               padded(number(spread.p50), kColumnWidth) + padded(number(spread.p95), kColumnWidth) +
+               number(spread.max);
+        if (spread.count < settings.trials) {
+            row += " (" + count(spread.count) + " of " + count(settings.trials) + " trials cross 3 dB between the edges)";
+        }
+        text += row + "\n";
+    }
+
+    text += advicesentence(result);
+    text += "Yield with one part in half its tolerance:\n";
+    for (const ToleranceAdvice& part : result.advice) {
+        text += padded(partname(part) + " in " + percent(tolerancepercent(settings, part.kind) / 2), 16) +
+                percentage(part.yieldAtHalfTolerance) + "\n";
+    }
+    return text;
+}
+
+}  // namespace tarvo::cli
