@@ -19,7 +19,10 @@ struct OrderQuestion {
 // The lossless closed-form attenuation in dB of an N-element design at `frequencyMhz`:
 // Butterworth 10·log10(1 + x^2N) with x = f/fc; Chebyshev 10·log10(1 + ε²·T_N(x·r)²) with
 // ε² = 10^(ripple/10) − 1, r = cosh(arcosh(1/ε)/N) the ratio of the 3 dB cutoff to the
-// ripple cutoff, and T_N(y) = cosh(N·arcosh(y)) for y ≥ 1. A high pass maps f to fc²/f.
+// ripple cutoff, and T_N(y) = cosh(N·arcosh(y)) for y ≥ 1 (cos(N·arccos(y)) below). A high
+// pass maps f to fc²/f, so 0 MHz gives +infinity for it. A ripple above 10·log10(2) dB,
+// which has no 3 dB cutoff (the table makes it 3 dB), gives NaN, and so does a negative
+// or NaN frequency.
 double closedformattenuationdb(int elementCount, const OrderQuestion& question, double frequencyMhz);
 
 // The smallest N from 1 to 60 whose lossless design meets the stopband attenuation at the

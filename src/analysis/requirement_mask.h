@@ -41,7 +41,8 @@ Band passband(const Ladder& ladder, double passEdgeMhz);
 // the source resistance.
 struct MaskFigures {
     double passbandLossDb = 0;             // the largest loss over the passband
-    std::optional<double> cutoff3dbMhz;    // where the loss crosses 10·log10(2) dB between the edges
+    std::optional<double> cutoff3dbMhz;    // where the loss first reaches 10·log10(2) dB on the way
+                                           // from the passband edge to the stopband edge
     double stopbandAttenuationDb = 0;      // the loss at the stopband edge
     double returnLossMinDb = 0;            // the smallest return loss over the passband
 
@@ -50,7 +51,7 @@ struct MaskFigures {
 
 // Each figure to within 0.001 dB of its true value, and the 3 dB cutoff to 1e-6 relative.
 // The 3 dB cutoff is nothing when the loss is already above 10·log10(2) dB at the passband
-// edge or still below it at the stopband edge.
+// edge or still below it at the stopband edge; an edge within 1e-9 dB of it is the cutoff.
 // Throws AnalysisError for a ladder with no elements or a mask that checkmask refuses.
 MaskFigures measuremask(const Ladder& ladder, const RequirementMask& mask);
 
@@ -59,7 +60,7 @@ MaskFigures measuremask(const Ladder& ladder, const RequirementMask& mask);
 // Butterworth); largest passband loss = the ladder's own passband loss (with its inductor
 // losses) plus 0.5 dB; stopband edge = 2 × the 3 dB cutoff for a low pass, half of it for
 // a high pass; smallest stopband attenuation = the ladder's attenuation at the stopband
-// edge less 3 dB; no return-loss limit. The defaults are measured at the edges in force,
+// edge less 3 dB, and never below 0; no return-loss limit. The defaults are measured at the edges in force,
 // given or default. Nothing for a ladder with no elements.
 // Throws AnalysisError when the entries give a mask that checkmask refuses.
 std::optional<RequirementMask> defaultmask(const Ladder& ideal, const MaskEntries& given = {});

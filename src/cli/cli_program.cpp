@@ -23,7 +23,15 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
     }
 
     setdecimalseparator(options.decimalSeparator.value_or(localedecimalsymbol()));
-    const DesignRun run = rundesign(options);
+    DesignRun run;
+    try {
+        run = rundesign(options);
+    } catch (const UsageError& error) {
+        // A mask figure that only reads, or only fits the design, once the run has
+        // started; rundesign refuses it before writing anything.
+        err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+        return kExitUsageError;
+    }
 
     if (options.json) {
         // Field texts come from the command line as they were typed; a byte that is not

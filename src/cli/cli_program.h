@@ -16,7 +16,9 @@ inline constexpr int kExitUsageError = 2;
 //
 // Returns kExitSucceeded when every step succeeded; kExitStepFailed when one failed, with
 // the error box text also on err; kExitUsageError for a wrong command line, with the
-// reason and the usage text on err and nothing on out. --help prints the help to out.
+// reason and the usage text on err and nothing on out (also for a mask figure refused
+// once the run's decimal separator or the design is known; no file is written then).
+// --help prints the help to out.
 int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tarvo::cli

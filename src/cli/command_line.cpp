@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/analysis_options.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -14,9 +16,10 @@ using ValueMember = std::optional<std::string> CliOptions::*;
 struct OptionSpec {
     std::string_view name;
     std::variant<FlagMember, ValueMember> member;
+    bool checksDesign = false;  // checks the finished design against its mask, so needs one
 };
 
-constexpr std::array<OptionSpec, 18> kOptions = {{
+constexpr std::array<OptionSpec, 26> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -35,7 +38,20 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
     {"--decimal-separator", &CliOptions::decimalSeparator},
     {"--json", &CliOptions::json},
     {"--help", &CliOptions::help},
+    {"--c-series", &CliOptions::capacitorSeriesText, true},
+    {"--l-series", &CliOptions::inductorSeriesText, true},
+    {"--pass-mhz", &CliOptions::passEdgeMhzText, true},
+    {"--pass-db", &CliOptions::passLossMaxDbText, true},
+    {"--stop-mhz", &CliOptions::stopEdgeMhzText, true},
+    {"--stop-db", &CliOptions::stopAttenuationMinDbText, true},
+    {"--return-loss-db", &CliOptions::returnLossMinDbText, true},
+    {"--suggest-n", &CliOptions::suggestOrder, true},
 }};
+
+bool given(const CliOptions& options, const OptionSpec& option) {
+    if (const auto* flag = std::get_if<FlagMember>(&option.member)) return options.*(*flag);
+    return (options.*std::get<ValueMember>(option.member)).has_value();
+}
 
 // Counts UTF-8 characters: every byte that does not continue a sequence starts one.
 std::size_t charactercount(std::string_view text) {
@@ -88,6 +104,15 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
     if (exports && options.tableOnly) {
         throw UsageError("--response and --spice need a design, not --table-only");
     }
+    if (options.tableOnly) {
+        const auto check = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& o) {
+            return o.checksDesign && given(options, o);
+        });
+        if (check != kOptions.end()) {
+            throw UsageError(std::string(check->name) + " needs a design, not --table-only");
+        }
+    }
+    standardvaluechoice(options);  // refuses a name that is no series
     return options;
 }
 
@@ -97,6 +122,9 @@ std::string usagetext() {
            "                 [--save FILE] [--response FILE] [--spice FILE]\n"
            "                 [--fstart MHZ] [--fstop MHZ] [--points N] [--log]\n"
            "                 [--decimal-separator C] [--json]\n"
+           "                 [--c-series E] [--l-series E] [--pass-mhz MHZ] [--pass-db DB]\n"
+           "                 [--stop-mhz MHZ] [--stop-db DB] [--return-loss-db DB]\n"
+           "                 [--suggest-n]\n"
            "       tarvo-cli --help\n";
 }
 
@@ -155,12 +183,57 @@ std::string helptext() {
            "                  \"Edit2\" (ripple), \"Edit3\" (cutoff ratio), \"Edit4\" (cutoff),\n"
            "                  \"Edit5\" (load), \"Edit7\" (Q), the lists \"Memo1\" (table) and\n"
            "                  \"Memo2\" (design) as arrays of lines, \"error\", \"saved\",\n"
-           "                  \"response\" and \"spice\" (the files written, or null)\n"
+           "                  \"response\" and \"spice\" (the files written, or null); then\n"
+           "                  \"ladder\", one object per element from 1 at the load: \"k\",\n"
+           "                  \"part\" (cap, ind), \"conn\" (par, ser), \"ideal\" and \"standard\"\n"
+           "                  (pF or nH; standard is the value analysed, the ideal one when\n"
+           "                  that kind's series is none) and \"error_pct\"; and \"mask\": the\n"
+           "                  figures \"pass_mhz\", \"pass_db\", \"stop_mhz\", \"stop_db\",\n"
+           "                  \"return_loss_db\", what was measured, \"passband_loss_db\",\n"
+           "                  \"cutoff_3db_mhz\", \"stopband_attenuation_db\",\n"
+           "                  \"return_loss_min_db\", and \"pass\" (true or false). Both are\n"
+           "                  null without a design, or when its inductor Q, load or source\n"
+           "                  cannot be analysed; the mask is null for a design with no\n"
+           "                  elements. With --suggest-n, \"suggested_n\" follows (or null)\n"
            "  --help          show this help\n"
+           "\n"
+           "Standard values and the requirement mask (after a design; not with\n"
+           "--table-only). The design is analysed with the inductor Q of --q as --response\n"
+           "does, and with the standard values of the series chosen. The listing, the\n"
+           "circuit file and the window's steps never change.\n"
+           "  --c-series E    buy the capacitors from the IEC 60063 series E: E6, E12, E24,\n"
+           "                  E48, E96, E192, or none for the ideal values (default none);\n"
+           "                  letters in either case. Each value becomes the series value\n"
+           "                  nearest by ratio, an exact tie going to the larger one.\n"
+           "                  --response and --spice then describe the standard-value ladder\n"
+           "  --l-series E    the same for the inductors; their loss resistance follows the\n"
+           "                  new L\n"
+           "  --pass-mhz MHZ  passband edge of the requirement mask (default the ripple\n"
+           "                  cutoff, the 3 dB cutoff for Butterworth). The passband is 0 to\n"
+           "                  the edge for a low pass, the edge to 10 times the edge for a\n"
+           "                  high pass\n"
+           "  --pass-db DB    largest loss allowed in the passband (default the ideal\n"
+           "                  design's own passband loss plus 0.5 dB)\n"
+           "  --stop-mhz MHZ  stopband edge: above the passband edge for a low pass, below\n"
+           "                  it for a high pass (default twice the cutoff for a low pass,\n"
+           "                  half of it for a high pass)\n"
+           "  --stop-db DB    smallest attenuation required at the stopband edge (default\n"
+           "                  the ideal design's attenuation there less 3 dB)\n"
+           "  --return-loss-db DB\n"
+           "                  smallest return loss allowed in the passband (default none)\n"
+           "  --suggest-n     suggest the smallest N from 1 to 60 whose lossless design,\n"
+           "                  with this ripple and cutoff, meets the mask's stopband\n"
+           "                  attenuation at its stopband edge, by the closed form of its\n"
+           "                  response\n"
+           "A series prints the parts table (ideal value, standard value, error in\n"
+           "percent); a series or a mask figure prints what the mask measured, each\n"
+           "figure with its margin, and whether the filter meets the mask.\n"
            "\n"
            "The steps stop at the first failure. Exit status: 0 when every step succeeded,\n"
            "1 when a step failed (its message also goes to standard error), 2 for a wrong\n"
-           "command line.\n";
+           "command line, which includes an unknown series, a mask figure that is not a\n"
+           "number or is negative, and a stopband edge on the wrong side of the passband\n"
+           "edge (also when one of them is its default); then nothing is written.\n";
 }
 
 }  // namespace tarvo::cli

@@ -28,6 +28,16 @@ struct CliOptions {
     std::optional<std::string> decimalSeparator{};  // one character; overrides the locale's
     bool json = false;
     bool help = false;
+    // The analysis of the finished design against its requirement. The series names and
+    // mask figures are kept as typed; cli/analysis_options.h reads them.
+    std::optional<std::string> capacitorSeriesText{};  // --c-series
+    std::optional<std::string> inductorSeriesText{};   // --l-series
+    std::optional<std::string> passEdgeMhzText{};      // --pass-mhz
+    std::optional<std::string> passLossMaxDbText{};    // --pass-db
+    std::optional<std::string> stopEdgeMhzText{};      // --stop-mhz
+    std::optional<std::string> stopAttenuationMinDbText{};  // --stop-db
+    std::optional<std::string> returnLossMinDbText{};  // --return-loss-db
+    bool suggestOrder = false;  // --suggest-n
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -42,7 +52,10 @@ public:
 // Reads the arguments after the program name. An option's value is the argument that
 // follows it, whatever it looks like ("--ripple -1"), or the text after "=" in
 // "--ripple=-1". A later option overrides an earlier one. The sweep options need
-// --response or --spice, and those need a design, so not --table-only.
+// --response or --spice, and those need a design, so not --table-only; so do the
+// series, the mask figures and --suggest-n. A series must be one that seriesfromname
+// knows. The mask figures are numbers in the run's decimal separator, which is not
+// known yet: readmaskentries reads them when the run starts.
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
 

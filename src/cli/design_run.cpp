@@ -1,12 +1,14 @@
 #include "cli/design_run.h"
 
+#include "analysis/ladder.h"
+#include "analysis/order_estimate.h"
 #include "calc/design_filter.h"
 #include "calc/generate_table.h"
-#include "analysis/ladder.h"
 #include "calc/topology_choice.h"
 #include "circuit/circuit_file.h"
 #include "circuit/response_csv.h"
 #include "circuit/spice_netlist.h"
+#include "cli/analysis_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -29,9 +31,44 @@ SweepSpan sweepspan(const CliOptions& options, const Ladder& ladder) {
     return span;
 }
 
+// The check of the finished design. When asked for, it is a step: a design that cannot
+// be analysed stops the run, and a given edge on the wrong side of the other's default
+// is a usage error. Otherwise it is there for the JSON report only, and a design that
+// cannot be analysed (a load or Q not above 0) just goes without it, as before the check
+// existed.
+void checkthedesign(const StandardValueChoice& choice, const MaskEntries& entries, bool asked,
+                    bool orderAsked, DesignRun& run) {
+    run.inductorQ = readinductorq(run.window.fieldtext(Field::Edit7));
+    try {
+        const Ladder ideal = ladderfromdesign(run.state, run.inductorQ);
+        // The given figures pass every other test of checkmask (readmaskentries), so
+        // what checkdesign throws after this is the design's doing, not the user's.
+        checkgivenedge(entries, ideal);
+        run.check = checkdesign(ideal, choice, entries);
+    } catch (const Error&) {
+        if (asked) throw;
+        return;
+    }
+    if (orderAsked && run.check->mask) {
+        const RequirementMask& mask = *run.check->mask;
+        run.suggestedOrder = suggestn({.rippleDb = run.state.ripple,
+                                       .cutoffMhz = run.state.fcut,
+                                       .lowpass = run.check->ideal.lowpass,
+                                       .stopEdgeMhz = mask.stopEdgeMhz,
+                                       .stopAttenuationMinDb = mask.stopAttenuationMinDb});
+    }
+}
+
+// The ladder that --response and --spice describe: the checked one with its standard
+// values when a series is chosen, else the design's.
+Ladder exportedladder(const DesignRun& run) {
+    if (run.check && run.check->choice.anychosen()) return run.check->analysed;
+    return ladderfromdesign(run.state, run.inductorQ);
+}
+
 void exportresponse(const CliOptions& options, DesignRun& run) {
     run.inductorQ = readinductorq(run.window.fieldtext(Field::Edit7));
-    const Ladder ladder = ladderfromdesign(run.state, run.inductorQ);
+    const Ladder ladder = exportedladder(run);
     const SweepSpan span = sweepspan(options, ladder);
     checkspan(ladder, span);
     run.sweep = span;
@@ -48,7 +85,12 @@ void exportresponse(const CliOptions& options, DesignRun& run) {
 }  // namespace
 
 DesignRun rundesign(const CliOptions& options) {
+    const StandardValueChoice choice = standardvaluechoice(options);
+    const MaskEntries entries = readmaskentries(options);
+    const bool checkAsked = asksforcheck(options);
     DesignRun run;
+    run.maskGiven = entries != MaskEntries{};
+    run.orderAsked = options.suggestOrder;
     typeinto(run.window, Field::Edit1, options.elementCountText);
     typeinto(run.window, Field::Edit2, options.rippleDbText);
     typeinto(run.window, Field::Edit4, options.cutoffMhzText);
@@ -65,6 +107,7 @@ DesignRun rundesign(const CliOptions& options) {
         if (!options.tableOnly) {
             designfilter(run.state, run.window);
             run.filterDesigned = true;
+            if (checkAsked || options.json) checkthedesign(choice, entries, checkAsked, options.suggestOrder, run);
         }
         if (options.savePath) {
             saveas(run.state, run.window);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "analysis/standard_values.h"
 #include "circuit/spice_netlist.h"
+#include "cli/check_report.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
@@ -11,6 +13,13 @@ namespace {
 constexpr Field kFields[] = {Field::Edit1, Field::Edit2, Field::Edit3,
                              Field::Edit4, Field::Edit5, Field::Edit7};
 constexpr List kLists[] = {List::Memo1, List::Memo2};
+
+// What the sweep line adds when the exports describe standard values.
+std::string standardvalues(const DesignRun& run) {
+    if (!run.check || !run.check->choice.anychosen()) return "";
+    return ", standard values (capacitors " + std::string(seriesname(run.check->choice.capacitorSeries)) +
+           ", inductors " + std::string(seriesname(run.check->choice.inductorSeries)) + ")";
+}
 
 void appendlines(std::string& text, const std::vector<std::string>& lines) {
     for (const auto& line : lines) text += line + "\n";
@@ -26,6 +35,11 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     report["saved"] = run.savedPath ? nlohmann::ordered_json(*run.savedPath) : nullptr;
     report["response"] = run.responsePath ? nlohmann::ordered_json(*run.responsePath) : nullptr;
     report["spice"] = run.spicePath ? nlohmann::ordered_json(*run.spicePath) : nullptr;
+    report["ladder"] = run.check ? ladderjson(*run.check) : nlohmann::ordered_json(nullptr);
+    report["mask"] = run.check ? maskjson(*run.check) : nlohmann::ordered_json(nullptr);
+    if (run.orderAsked) {
+        report["suggested_n"] = run.suggestedOrder ? nlohmann::ordered_json(*run.suggestedOrder) : nullptr;
+    }
     return report;
 }
 
@@ -52,6 +66,12 @@ std::string readablereport(const DesignRun& run) {
         appendlines(design, window.lines(List::Memo2));
         sections.push_back(std::move(design));
     }
+    if (run.check) {
+        const bool standard = run.check->choice.anychosen();
+        if (standard) sections.push_back(partssection(*run.check));
+        if (standard || run.maskGiven) sections.push_back(masksection(*run.check, run.inductorQ));
+        if (run.orderAsked) sections.push_back(ordersection(*run.check, run.suggestedOrder));
+    }
     if (run.savedPath) {
         std::string saved = "Circuit file " + *run.savedPath + ", inductor Q " +
                             window.fieldtext(Field::Edit7) + "\n";
@@ -66,7 +86,7 @@ std::string readablereport(const DesignRun& run) {
                             formatgeneral(span.stopMhz) + " MHz, " +
                             (run.inductorQ ? "inductor Q " + formatgeneral(*run.inductorQ)
                                            : "lossless inductors (the Q text does not read)") +
-                            "\n";
+                            standardvalues(run) + "\n";
         if (run.responsePath) sweep += "Response " + *run.responsePath + "\n";
         if (run.spicePath) {
             sweep += "SPICE netlist " + *run.spicePath + ", writing " + spicedatafilename(*run.spicePath) +

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "analysis/frequency_sweep.h"
 #include "analysis/ladder_response.h"
+#include "analysis/standard_values.h"
 #include "circuit/circuit_file.h"
 #include "support/designed_ladder.h"
 #include "support/separator_guard.h"
@@ -157,6 +159,65 @@ std::vector<ElementLine> elementlines(const std::string& netlist) {
     }
     return lines;
 }
+
+// The standard-value ladder, exported and run the same way: the netlist carries the
+// standard values (and the loss resistances that follow them), and ngspice agrees with
+// our response of that ladder.
+struct StandardSpiceRow {
+    DesignInput design;
+    StandardValueChoice choice;
+};
+
+void PrintTo(const StandardSpiceRow& row, std::ostream* out) {
+    *out << row.design.name;
+}
+
+const StandardSpiceRow kStandardSpiceDesigns[] = {
+    {{"chebyshev_5_low_pass_e24_e12_q50", "5", "0.1", true, true, 50}, {ESeries::E24, ESeries::E12}},
+    {{"chebyshev_7_high_pass_e6_e6_q250", "7", "0.5", false, false, 250}, {ESeries::E6, ESeries::E6}},
+    {{"butterworth_4_series_first_low_pass_e96_lossless", "4", "0", false, true, {}},
+     {ESeries::E96, ESeries::None}},
+    {{"chebyshev_8_even_high_pass_inductors_e12_q50", "8", "1", true, false, 50}, {ESeries::None, ESeries::E12}},
+    {{"chebyshev_60_low_pass_e192_e48_q250", "60", "0.1", true, true, 250}, {ESeries::E192, ESeries::E48}},
+};
+
+class StandardValueNetlist : public ::testing::TestWithParam<StandardSpiceRow> {};
+
+TEST_P(StandardValueNetlist, NgspiceAgreesWithinAHundredthOfADecibel) {
+    const Ladder ladder = standardladder(designedladder(GetParam().design), GetParam().choice);
+    const SweepSpan span = defaultspan(ladder, FrequencyScale::Linear, 201);
+    const std::vector<Measured> measured = runngspice(ladder, span);
+    ASSERT_EQ(measured.size(), 201u);
+    const LadderResponse response(ladder);
+    for (const Measured& point : measured) {
+        EXPECT_NEAR(response.at(point.frequencyHz / 1e6).s21Db, point.s21Db, 0.01) << point.frequencyHz << " Hz";
+    }
+}
+
+TEST_P(StandardValueNetlist, CarriesTheStandardValues) {
+    const StandardValueChoice& choice = GetParam().choice;
+    const Ladder ladder = standardladder(designedladder(GetParam().design), choice);
+    const std::vector<ElementLine> elements = elementlines(spicenetlist(ladder, defaultspan(ladder), "x.data"));
+    ASSERT_EQ(elements.size(), ladder.parts.size());
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        const LadderPart& part = ladder.parts[index];
+        const std::string& text = elements[index].value;
+        const double value = std::stod(text.substr(0, text.size() - 1));
+        EXPECT_EQ(value, part.listedValue) << elements[index].name;
+        const ESeries series = part.kind == PartKind::Capacitor ? choice.capacitorSeries : choice.inductorSeries;
+        if (series != ESeries::None) {
+            // A value of the series: its decade value times a power of ten, to 3 digits.
+            const double mantissa = value / std::pow(10.0, std::floor(std::log10(value)));
+            const std::span<const double> decade = seriesdecade(series);
+            EXPECT_TRUE(std::any_of(decade.begin(), decade.end(),
+                                    [&](double listed) { return std::fabs(listed - mantissa) < 1e-9; }))
+                << elements[index].name << " " << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, StandardValueNetlist, ::testing::ValuesIn(kStandardSpiceDesigns),
+                         [](const auto& info) { return std::string(info.param.design.name); });
 
 // True when a digit, a comma and a digit follow each other: a decimal comma.
 bool hasdecimalcomma(const std::string& text) {

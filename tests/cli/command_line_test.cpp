@@ -16,7 +16,10 @@ void PrintTo(const CliOptions& o, std::ostream* out) {
          << text(o.cutoffMhzText) << ", load " << text(o.loadOhmsText) << ", q " << text(o.inductorQText)
          << ", series " << o.seriesFirst << ", highpass " << o.highPass << ", table-only " << o.tableOnly
          << ", save " << text(o.savePath) << ", separator " << text(o.decimalSeparator) << ", json "
-         << o.json << ", help " << o.help << "}";
+         << o.json << ", help " << o.help << ", c-series " << text(o.capacitorSeriesText) << ", l-series "
+         << text(o.inductorSeriesText) << ", mask " << text(o.passEdgeMhzText) << " " << text(o.passLossMaxDbText)
+         << " " << text(o.stopEdgeMhzText) << " " << text(o.stopAttenuationMinDbText) << " "
+         << text(o.returnLossMinDbText) << ", suggest-n " << o.suggestOrder << "}";
 }
 
 namespace {
@@ -63,6 +66,22 @@ const AcceptedRow kAccepted[] = {
       .logarithmic = true}},
     {"sweep_options_with_the_netlist_alone", {"--spice", "x.cir", "--points", "3"},
      {.spicePath = "x.cir", .pointsText = "3"}},
+    {"every_analysis_option",
+     {"--c-series", "E24", "--l-series", "E12", "--pass-mhz", "8", "--pass-db", "0.5", "--stop-mhz", "20",
+      "--stop-db", "40", "--return-loss-db", "15", "--suggest-n"},
+     {.capacitorSeriesText = "E24",
+      .inductorSeriesText = "E12",
+      .passEdgeMhzText = "8",
+      .passLossMaxDbText = "0.5",
+      .stopEdgeMhzText = "20",
+      .stopAttenuationMinDbText = "40",
+      .returnLossMinDbText = "15",
+      .suggestOrder = true}},
+    {"series_names_in_either_case", {"--c-series=e192", "--l-series", "NONE"},
+     {.capacitorSeriesText = "e192", .inductorSeriesText = "NONE"}},
+    // The figures are numbers in the run's decimal separator, read when the run starts.
+    {"mask_figures_are_kept_as_typed", {"--pass-mhz", "8,5", "--stop-db", "-3"},
+     {.passEdgeMhzText = "8,5", .stopAttenuationMinDbText = "-3"}},
 };
 
 class CliCommandLineAccepted : public ::testing::TestWithParam<AcceptedRow> {};
@@ -100,6 +119,15 @@ const RefusedRow kRefused[] = {
      "--response and --spice need a design, not --table-only"},
     {"netlist_without_a_design", {"--table-only", "--spice", "lp.cir"},
      "--response and --spice need a design, not --table-only"},
+    {"unknown_capacitor_series", {"--c-series", "E25"},
+     "--c-series 'E25' is not a series: E6, E12, E24, E48, E96, E192 or none"},
+    {"inductor_series_with_a_blank", {"--l-series", "E 12"},
+     "--l-series 'E 12' is not a series: E6, E12, E24, E48, E96, E192 or none"},
+    {"empty_series", {"--c-series="}, "--c-series '' is not a series: E6, E12, E24, E48, E96, E192 or none"},
+    {"suggestion_without_a_design", {"--suggest-n", "--table-only"}, "--suggest-n needs a design, not --table-only"},
+    {"series_without_a_design", {"--table-only", "--l-series", "E6"}, "--l-series needs a design, not --table-only"},
+    {"mask_figure_without_a_design", {"--table-only", "--return-loss-db", "10"},
+     "--return-loss-db needs a design, not --table-only"},
 };
 
 class CliCommandLineRefused : public ::testing::TestWithParam<RefusedRow> {};
@@ -126,14 +154,18 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         {"--response", "FILE"}, {"--spice", "FILE"},       {"--fstart", "MHZ"},
         {"--fstop", "MHZ"},    {"--points", "N"},          {"--log", ""},
         {"--decimal-separator", "C"}, {"--json", ""},      {"--help", ""},
+        {"--c-series", "E"},   {"--l-series", "E"},        {"--pass-mhz", "MHZ"},
+        {"--pass-db", "DB"},   {"--stop-mhz", "MHZ"},      {"--stop-db", "DB"},
+        {"--return-loss-db", "DB"}, {"--suggest-n", ""},
     };
     for (const auto& [name, value] : synopsis) {
         const std::string shown = value.empty() ? name : name + " " + value;
         EXPECT_NE(usagetext().find(shown), std::string::npos) << shown;
         EXPECT_NE(helptext().find("\n  " + shown), std::string::npos) << shown;
         std::vector<std::string> arguments = {name};
-        if (!value.empty()) arguments.push_back(name == "--decimal-separator" ? "," : "x");
-        if (value == "MHZ" || value == "N" || name == "--log") arguments.insert(arguments.end(), {"--response", "x"});
+        if (!value.empty()) arguments.push_back(name == "--decimal-separator" ? "," : value == "E" ? "E24" : "x");
+        const bool sweep = name == "--fstart" || name == "--fstop" || name == "--points" || name == "--log";
+        if (sweep) arguments.insert(arguments.end(), {"--response", "x"});
         EXPECT_NO_THROW(parsecommandline(arguments)) << shown;
     }
 }
@@ -141,7 +173,7 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
 TEST(CliCommandLineHelp, GivesTheUnitsOfTheNumbers) {
     const std::string help = helptext();
     for (const char* phrase : {"ripple in dB", "cutoff frequency in MHz", "resistance in ohms",
-                               "capacitors in pF", "inductors in nH"}) {
+                               "capacitors in pF", "inductors in nH", "IEC 60063 series"}) {
         EXPECT_NE(help.find(phrase), std::string::npos) << phrase;
     }
 }

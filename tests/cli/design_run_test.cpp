@@ -120,7 +120,9 @@ class CliDesignRunTable : public ::testing::TestWithParam<RunRow> {};
 TEST_P(CliDesignRunTable, LeavesTheWindowAsTheStepsMadeIt) {
     const RunRow& row = GetParam();
     tarvo::testing::SeparatorGuard separator(row.separator);
-    const DesignRun run = rundesign(parsecommandline(row.arguments));
+    CliOptions options = parsecommandline(row.arguments);
+    options.json = true;  // checks a finished design for the report
+    const DesignRun run = rundesign(options);
 
     nlohmann::ordered_json expected = nlohmann::ordered_json::object();
     for (const auto& [name, text] : kStartupFields) {
@@ -132,7 +134,14 @@ TEST_P(CliDesignRunTable, LeavesTheWindowAsTheStepsMadeIt) {
     expected["saved"] = nullptr;
     expected["response"] = nullptr;
     expected["spice"] = nullptr;
-    EXPECT_EQ(jsonreport(run).dump(1), expected.dump(1));
+    // The design's check follows the window's keys, there when a design was made; its
+    // contents have tests of their own.
+    nlohmann::ordered_json report = jsonreport(run);
+    EXPECT_EQ(report["ladder"].is_null(), !run.filterDesigned);
+    EXPECT_EQ(report["mask"].is_null(), !run.filterDesigned);
+    report.erase("ladder");
+    report.erase("mask");
+    EXPECT_EQ(report.dump(1), expected.dump(1));
     EXPECT_EQ(run.errorBoxText, row.error);
     EXPECT_THAT(run.window.informationshown(), IsEmpty());
 }

@@ -92,6 +92,11 @@ const StatusRow kStatuses[] = {
     {"sweep_option_alone", {"--points", "11"}, 2,
      "tarvo-cli: --fstart, --fstop, --points and --log need --response or --spice\nUsage: tarvo-cli "},
     {"sweep_refused", {"--points", "1", "--response", "lp.cir"}, 1, "The sweep needs from 2 to 1000000 points.\n"},
+    {"mask_figure_refused", {"--stop-db", "-1", "--save", "lp.cir"}, 2,
+     "tarvo-cli: --stop-db must not be negative, not '-1'\nUsage: tarvo-cli "},
+    {"edge_refused_after_the_design", {"--pass-mhz", "25", "--save", "lp.cir"}, 2,
+     "tarvo-cli: --pass-mhz '25' must be below the default stopband edge of a low pass, 20 MHz"},
+    {"series_refused", {"--l-series", "E7", "--save", "lp.cir"}, 2, "tarvo-cli: --l-series 'E7' is not a series"},
 };
 
 class CliProgramStatus : public ::testing::TestWithParam<StatusRow> {

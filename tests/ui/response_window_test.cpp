@@ -244,7 +244,8 @@ void ResponseWindowTest::analysisMenuFollowsTheOthers() {
         QVERIFY(item->shortcut().isEmpty());
     }
     QCOMPARE(items,
-             QStringList({"Frequency &Response...=FrequencyResponse1", "Export &SPICE netlist...=ExportSPICEnetlist1"}));
+             QStringList({"Frequency &Response...=FrequencyResponse1", "&Schematic...=Schematic1",
+                          "Export &SPICE netlist...=ExportSPICEnetlist1"}));
 }
 
 void ResponseWindowTest::windowIsMadeOnlyWhenFirstOpened() {

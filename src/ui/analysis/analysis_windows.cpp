@@ -6,6 +6,7 @@
 #include "analysis/frequency_sweep.h"
 #include "circuit/spice_netlist.h"
 #include "ui/analysis/response_window.h"
+#include "ui/analysis/schematic_window.h"
 #include "ui/common/error_boundary.h"
 #include "ui/common/file_save_dialog.h"
 #include "ui/common/information_box.h"
@@ -18,6 +19,7 @@ AnalysisWindows::AnalysisWindows(QWidget& mainWindow, DesignDriver& driver)
 void AnalysisWindows::designchanged(const DesignSnapshot& design) {
     design_ = design;
     if (responseWindow_) responseWindow_->showdesign(design);
+    if (schematicWindow_) schematicWindow_->showdesign(design);
 }
 
 ResponseWindow& AnalysisWindows::responsewindow() {
@@ -30,6 +32,18 @@ ResponseWindow& AnalysisWindows::responsewindow() {
 
 void AnalysisWindows::showresponse() {
     runguarded(&mainWindow_, [this] { responsewindow().showresponse(); });
+}
+
+SchematicWindow& AnalysisWindows::schematicwindow() {
+    if (!schematicWindow_) {
+        schematicWindow_ = new SchematicWindow(settings_, &mainWindow_);
+        if (design_) schematicWindow_->showdesign(*design_);
+    }
+    return *schematicWindow_;
+}
+
+void AnalysisWindows::showschematic() {
+    runguarded(&mainWindow_, [this] { schematicwindow().showschematic(); });
 }
 
 void AnalysisWindows::exportspicenetlist() {

@@ -11,6 +11,7 @@
 namespace tarvo {
 
 class ResponseWindow;
+class SchematicWindow;
 
 // The analysis windows of one main window. Each window is made when first opened and
 // from then on only shown and hidden; hidden windows keep following the designs.
@@ -20,16 +21,19 @@ public:
 
     void designchanged(const DesignSnapshot& design) override;
     void showresponse() override;
+    void showschematic() override;
     void exportspicenetlist() override;
 
 private:
     ResponseWindow& responsewindow();
+    SchematicWindow& schematicwindow();
 
     QWidget& mainWindow_;
     DesignDriver& driver_;
     AnalysisSettings settings_;  // shared by every analysis window
     std::optional<DesignSnapshot> design_;  // the last design that succeeded
     QPointer<ResponseWindow> responseWindow_;  // a child of the main window
+    QPointer<SchematicWindow> schematicWindow_;  // a child of the main window
     QString lastNetlistPath_;
 };
 

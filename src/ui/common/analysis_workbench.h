@@ -32,6 +32,8 @@ public:
 
     // "Frequency Response...": shows the response window, activated and in front.
     virtual void showresponse() = 0;
+    // "Schematic...": shows the schematic window, activated and in front.
+    virtual void showschematic() = 0;
     // "Export SPICE netlist...": the netlist of the last design over the response
     // window's span (the default span when that window was never opened).
     virtual void exportspicenetlist() = 0;

@@ -195,6 +195,8 @@ void Tform1::createmenu() {
     Analysis1->setObjectName(QStringLiteral("Analysis1"));
     FrequencyResponse1 = Analysis1->addAction(QStringLiteral("Frequency &Response..."));
     FrequencyResponse1->setObjectName(QStringLiteral("FrequencyResponse1"));
+    Schematic1 = Analysis1->addAction(QStringLiteral("&Schematic..."));
+    Schematic1->setObjectName(QStringLiteral("Schematic1"));
     ExportSPICEnetlist1 = Analysis1->addAction(QStringLiteral("Export &SPICE netlist..."));
     ExportSPICEnetlist1->setObjectName(QStringLiteral("ExportSPICEnetlist1"));
 }
@@ -222,6 +224,7 @@ void Tform1::connecthandlers() {
     connect(Exit1, &QAction::triggered, this, &Tform1::Exit1Click);
     connect(AboutTarvo1, &QAction::triggered, this, &Tform1::AboutTarvo1Click);
     connect(FrequencyResponse1, &QAction::triggered, this, &Tform1::FrequencyResponse1Click);
+    connect(Schematic1, &QAction::triggered, this, &Tform1::Schematic1Click);
     connect(ExportSPICEnetlist1, &QAction::triggered, this, &Tform1::ExportSPICEnetlist1Click);
 }
 
@@ -332,6 +335,8 @@ void Tform1::withanalysiswindows(const std::function<void(AnalysisWorkbench&)>& 
 }
 
 void Tform1::FrequencyResponse1Click() { withanalysiswindows(&AnalysisWorkbench::showresponse); }
+
+void Tform1::Schematic1Click() { withanalysiswindows(&AnalysisWorkbench::showschematic); }
 
 void Tform1::ExportSPICEnetlist1Click() { withanalysiswindows(&AnalysisWorkbench::exportspicenetlist); }
 

@@ -64,6 +64,7 @@ public slots:
     void AboutTarvo1Click();
     // The Analysis menu's commands, carried out by the analysis windows.
     void FrequencyResponse1Click();
+    void Schematic1Click();
     void ExportSPICEnetlist1Click();
 
     // Shows the window again, activated and in front, with the focus on the control that
@@ -148,6 +149,7 @@ private:
     QAction* AboutTarvo1;
     QMenu* Analysis1;
     QAction* FrequencyResponse1;
+    QAction* Schematic1;
     QAction* ExportSPICEnetlist1;
 };
 

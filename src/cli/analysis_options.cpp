@@ -1,0 +1,102 @@
+#include "cli/analysis_options.h"
+
+#include <string>
+
+#include "text/checked_arithmetic.h"
+#include "text/errors.h"
+#include "text/number_text.h"
+
+namespace tarvo::cli {
+namespace {
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+ESeries seriesoption(const char* name, const std::optional<std::string>& text) {
+    if (!text) return ESeries::None;
+    const auto series = seriesfromname(*text);
+    if (!series) {
+        throw UsageError(std::string(name) + " " + quoted(*text) +
+                         " is not a series: E6, E12, E24, E48, E96, E192 or none");
+    }
+    return *series;
+}
+
+enum class FigureKind { Edge, Level };
+
+// One mask figure as typed: a number that fits a double and is not negative; an edge
+// must also be above 0, since a band cannot end at 0 MHz.
+std::optional<double> figureoption(const char* name, const std::optional<std::string>& text, FigureKind kind) {
+    if (!text) return std::nullopt;
+    double value = 0;
+    try {
+        value = checked::store(parsereal(*text));
+    } catch (const ConversionError& error) {
+        throw UsageError(std::string(name) + ": " + error.message());
+    } catch (const ArithmeticError&) {
+        throw UsageError(std::string(name) + " " + quoted(*text) + " is too large");
+    }
+    if (kind == FigureKind::Edge && !(value > 0)) {
+        throw UsageError(std::string(name) + " must be above 0 MHz, not " + quoted(*text));
+    }
+    if (value < 0) {
+        throw UsageError(std::string(name) + " must not be negative, not " + quoted(*text));
+    }
+    return value;
+}
+
+bool wrongsides(double passEdgeMhz, double stopEdgeMhz, bool lowpass) {
+    return lowpass ? !(stopEdgeMhz > passEdgeMhz) : !(stopEdgeMhz < passEdgeMhz);
+}
+
+const char* bandtype(bool lowpass) { return lowpass ? "a low pass" : "a high pass"; }
+
+}  // namespace
+
+StandardValueChoice standardvaluechoice(const CliOptions& options) {
+    return {.capacitorSeries = seriesoption("--c-series", options.capacitorSeriesText),
+            .inductorSeries = seriesoption("--l-series", options.inductorSeriesText)};
+}
+
+MaskEntries readmaskentries(const CliOptions& options) {
+    MaskEntries entries{
+        .passEdgeMhz = figureoption("--pass-mhz", options.passEdgeMhzText, FigureKind::Edge),
+        .passLossMaxDb = figureoption("--pass-db", options.passLossMaxDbText, FigureKind::Level),
+        .stopEdgeMhz = figureoption("--stop-mhz", options.stopEdgeMhzText, FigureKind::Edge),
+        .stopAttenuationMinDb = figureoption("--stop-db", options.stopAttenuationMinDbText, FigureKind::Level),
+        .returnLossMinDb = figureoption("--return-loss-db", options.returnLossMinDbText, FigureKind::Level),
+    };
+    const bool lowpass = !options.highPass;
+    if (entries.passEdgeMhz && entries.stopEdgeMhz &&
+        wrongsides(*entries.passEdgeMhz, *entries.stopEdgeMhz, lowpass)) {
+        throw UsageError("--stop-mhz " + quoted(*options.stopEdgeMhzText) + " must be " +
+                         (lowpass ? "above" : "below") + " --pass-mhz " + quoted(*options.passEdgeMhzText) +
+                         " for " + bandtype(lowpass));
+    }
+    return entries;
+}
+
+void checkgivenedge(const MaskEntries& entries, const Ladder& ideal) {
+    if (ideal.parts.empty() || entries.passEdgeMhz.has_value() == entries.stopEdgeMhz.has_value()) return;
+    const bool lowpass = ideal.lowpass;
+    // The defaults that defaultmask documents; the mask itself is measured later.
+    const double passEdgeMhz = entries.passEdgeMhz.value_or(ideal.rippleCutoffMhz);
+    const double stopEdgeMhz = entries.stopEdgeMhz.value_or(lowpass ? 2 * ideal.cutoffMhz : ideal.cutoffMhz / 2);
+    if (!wrongsides(passEdgeMhz, stopEdgeMhz, lowpass)) return;
+    if (entries.passEdgeMhz) {
+        throw UsageError("--pass-mhz '" + formatgeneral(passEdgeMhz) + "' must be " +
+                         (lowpass ? "below" : "above") + " the default stopband edge of " + bandtype(lowpass) +
+                         ", " + formatgeneral(stopEdgeMhz) + " MHz (" + (lowpass ? "twice" : "half") +
+                         " the 3 dB cutoff); give --stop-mhz as well");
+    }
+    throw UsageError("--stop-mhz '" + formatgeneral(stopEdgeMhz) + "' must be " + (lowpass ? "above" : "below") +
+                     " the default passband edge of " + bandtype(lowpass) + ", " + formatgeneral(passEdgeMhz) +
+                     " MHz (the ripple cutoff); give --pass-mhz as well");
+}
+
+bool asksforcheck(const CliOptions& options) {
+    return standardvaluechoice(options).anychosen() || options.passEdgeMhzText || options.passLossMaxDbText ||
+           options.stopEdgeMhzText || options.stopAttenuationMinDbText || options.returnLossMinDbText ||
+           options.suggestOrder;
+}
+
+}  // namespace tarvo::cli

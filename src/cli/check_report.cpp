@@ -1,0 +1,155 @@
+#include "cli/check_report.h"
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/order_estimate.h"
+#include "analysis/standard_values.h"
+#include "text/number_text.h"
+
+namespace tarvo::cli {
+namespace {
+
+nlohmann::ordered_json orNull(const std::optional<double>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+// Losses to the thousandth of a dB, the accuracy the mask measures them to.
+std::string decibels(double value) { return formatfixed(value, 18, 3) + " dB"; }
+
+// A leading "+" on a positive number. (Built by appending: g++ 12 warns falsely about
+// a C string added in front of a temporary string.)
+std::string signedtext(double value, const std::string& text) {
+    std::string signedText = value > 0 ? "+" : "";
+    signedText += text;
+    return signedText;
+}
+
+std::string signeddecibels(double value) { return signedtext(value, decibels(value)); }
+
+// Six significant digits: enough to tell a default edge (the ripple cutoff) apart from
+// a round one without printing the double's every digit.
+std::string frequency(double mhz) {
+    if (mhz == 0 || !std::isfinite(mhz)) return formatgeneral(mhz);
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::fabs(mhz))));
+    return formatgeneral(std::round(mhz * scale) / scale);
+}
+
+std::string megahertz(double mhz) { return frequency(mhz) + " MHz"; }
+
+std::string seriesof(ESeries series) { return std::string(seriesname(series)); }
+
+std::string besideideal(bool shown, const std::string& ideal) { return shown ? " (ideal " + ideal + ")" : ""; }
+
+std::string judged(const FigureVerdict& verdict) {
+    return (verdict.pass ? ": pass, margin " : ": fail, margin ") + signeddecibels(verdict.marginDb);
+}
+
+}  // namespace
+
+nlohmann::ordered_json ladderjson(const DesignCheck& check) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const PartRow& row : check.parts) {
+        nlohmann::ordered_json part = nlohmann::ordered_json::object();
+        part["k"] = row.k;
+        part["part"] = row.kind == PartKind::Capacitor ? "cap" : "ind";
+        part["conn"] = row.shunt ? "par" : "ser";
+        part["ideal"] = row.idealValue;
+        part["standard"] = row.analysedValue;
+        part["error_pct"] = row.errorPercent;
+        rows.push_back(std::move(part));
+    }
+    return rows;
+}
+
+nlohmann::ordered_json maskjson(const DesignCheck& check) {
+    if (!check.mask || !check.figures || !check.verdict) return nullptr;
+    const RequirementMask& mask = *check.mask;
+    const MaskFigures& figures = *check.figures;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["pass_mhz"] = mask.passEdgeMhz;
+    json["pass_db"] = mask.passLossMaxDb;
+    json["stop_mhz"] = mask.stopEdgeMhz;
+    json["stop_db"] = mask.stopAttenuationMinDb;
+    json["return_loss_db"] = orNull(mask.returnLossMinDb);
+    json["passband_loss_db"] = figures.passbandLossDb;
+    json["cutoff_3db_mhz"] = orNull(figures.cutoff3dbMhz);
+    json["stopband_attenuation_db"] = figures.stopbandAttenuationDb;
+    json["return_loss_min_db"] = figures.returnLossMinDb;
+    json["pass"] = check.verdict->pass;
+    return json;
+}
+
+std::string partssection(const DesignCheck& check) {
+    std::string text = "Standard values: capacitors " + seriesof(check.choice.capacitorSeries) + ", inductors " +
+                       seriesof(check.choice.inductorSeries) + "\n";
+    // The first three columns stand where the design listing has them.
+    text += "N      Part      Conn    Ideal       Standard    Error %\n";
+    for (const PartRow& row : check.parts) {
+        const bool standard = (row.kind == PartKind::Capacitor ? check.choice.capacitorSeries
+                                                               : check.choice.inductorSeries) != ESeries::None;
+        text += padded(formatinteger(row.k), 7) + padded(row.kind == PartKind::Capacitor ? "cap" : "ind", 10) +
+                padded(row.shunt ? "par" : "ser", 8) + padded(formatfixed(row.idealValue, 8, 2), 12) +
+                padded(standard ? formatgeneral(row.analysedValue) : formatfixed(row.analysedValue, 8, 2), 12) +
+                signedtext(row.errorPercent, formatfixed(row.errorPercent, 8, 2)) + "\n";
+    }
+    return text;
+}
+
+std::string masksection(const DesignCheck& check, std::optional<long double> inductorQ) {
+    const std::string losses = inductorQ ? "inductor Q " + formatgeneral(*inductorQ)
+                                         : "lossless inductors (the Q text does not read)";
+    const bool standard = check.choice.anychosen();
+    std::string text = std::string("Requirement mask on the ") + (standard ? "standard" : "ideal") + " values, " +
+                       losses + "\n";
+    if (!check.mask || !check.figures || !check.idealFigures || !check.verdict) {
+        return text + "None: the design has no elements\n";
+    }
+    const RequirementMask& mask = *check.mask;
+    const MaskFigures& figures = *check.figures;
+    const MaskFigures& ideal = *check.idealFigures;
+    const MaskVerdict& verdict = *check.verdict;
+    const Band band = passband(check.analysed, mask.passEdgeMhz);
+
+    text += "Passband " + frequency(band.lowMhz) + " to " + megahertz(band.highMhz) + ": loss " +
+            decibels(figures.passbandLossDb) + besideideal(standard, decibels(ideal.passbandLossDb)) +
+            ", at most " + decibels(mask.passLossMaxDb) + judged(verdict.passbandLoss) + "\n";
+    text += std::string("Stopband ") + (check.analysed.lowpass ? "from " : "up to ") +
+            megahertz(mask.stopEdgeMhz) + ": attenuation " + decibels(figures.stopbandAttenuationDb) +
+            besideideal(standard, decibels(ideal.stopbandAttenuationDb)) + ", at least " +
+            decibels(mask.stopAttenuationMinDb) + judged(verdict.stopbandAttenuation) + "\n";
+    text += "Passband return loss " + decibels(figures.returnLossMinDb) +
+            besideideal(standard, decibels(ideal.returnLossMinDb));
+    text += mask.returnLossMinDb && verdict.returnLoss
+                ? ", at least " + decibels(*mask.returnLossMinDb) + judged(*verdict.returnLoss) + "\n"
+                : ", no limit\n";
+    const auto cutoff = [](const std::optional<double>& mhz) {
+        return mhz ? megahertz(*mhz) : std::string("not between the edges");
+    };
+    text += "3 dB cutoff " + cutoff(figures.cutoff3dbMhz) + besideideal(standard, cutoff(ideal.cutoff3dbMhz)) + "\n";
+
+    if (verdict.pass) return text + "The filter meets the mask.\n";
+    std::vector<std::string> failed;
+    if (!verdict.passbandLoss.pass) failed.emplace_back("passband loss");
+    if (!verdict.stopbandAttenuation.pass) failed.emplace_back("stopband attenuation");
+    if (verdict.returnLoss && !verdict.returnLoss->pass) failed.emplace_back("return loss");
+    std::string list;
+    for (const auto& name : failed) list += (list.empty() ? "" : ", ") + name;
+    return text + "The filter fails the mask: " + list + ".\n";
+}
+
+std::string ordersection(const DesignCheck& check, std::optional<int> suggestedOrder) {
+    if (!check.mask) return "Suggested N: none, a design with no elements has no mask\n";
+    const std::string requirement = decibels(check.mask->stopAttenuationMinDb) + " at " +
+                                    megahertz(check.mask->stopEdgeMhz);
+    if (!suggestedOrder) return "Suggested N: none up to " + formatinteger(kLargestSuggestedOrder) + " reaches " + requirement + "\n";
+    return "Suggested N = " + formatinteger(*suggestedOrder) + ": the smallest whose lossless design reaches " +
+           requirement + "\n";
+}
+
+}  // namespace tarvo::cli

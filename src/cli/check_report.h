@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/design_check.h"
+
+namespace tarvo::cli {
+
+// The parts table as JSON: one object per element from 1 (next to the load) with "k",
+// "part" ("cap"/"ind"), "conn" ("par"/"ser"), "ideal" and "standard" (pF or nH, the
+// doubles in full) and "error_pct".
+nlohmann::ordered_json ladderjson(const DesignCheck& check);
+
+// The mask and what it measured on the analysed ladder: "pass_mhz", "pass_db",
+// "stop_mhz", "stop_db", "return_loss_db" (null without a limit), "passband_loss_db",
+// "cutoff_3db_mhz" (null when not crossed between the edges), "stopband_attenuation_db",
+// "return_loss_min_db" and "pass". Null for a design with no elements.
+nlohmann::ordered_json maskjson(const DesignCheck& check);
+
+// The parts table as the readable report shows it: the series of each kind, then one
+// line per element with its ideal value (as the listing rounds it), its standard value
+// and the error in percent. Numbers in the process-wide decimal separator.
+std::string partssection(const DesignCheck& check);
+
+// The mask's verdict as the readable report shows it: the bands, each figure measured
+// on the analysed ladder (with the ideal ladder's beside it when a series is chosen),
+// its limit and margin, and whether the filter meets the mask. `inductorQ` is the Q
+// the ladders were analysed with, nothing for lossless inductors.
+std::string masksection(const DesignCheck& check, std::optional<long double> inductorQ);
+
+// "Suggest N" as the readable report shows it: the N suggested for the mask's stopband
+// figures, or that none up to 60 reaches them, or that there is no mask.
+std::string ordersection(const DesignCheck& check, std::optional<int> suggestedOrder);
+
+}  // namespace tarvo::cli

@@ -1,0 +1,212 @@
+#include "ui/analysis/schematic_window.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "circuit/file_replacement.h"
+#include "text/errors.h"
+#include "ui/analysis/analysis_settings.h"
+#include "ui/analysis/schematic_view.h"
+#include "ui/common/design_font.h"
+#include "ui/common/error_boundary.h"
+#include "ui/common/file_save_dialog.h"
+
+namespace tarvo {
+namespace {
+
+// A saved or copied image has twice the drawing's natural size, so that it stays sharp
+// when a document enlarges it.
+constexpr double kImageScale = 2;
+
+// The zoom box's entries, in order.
+struct ZoomEntry {
+    const char* caption;
+    SchematicFit fit;
+    double scale;
+};
+constexpr ZoomEntry kZooms[] = {{"Fit width", SchematicFit::Width, 1},
+                                {"Whole drawing", SchematicFit::Whole, 1},
+                                {"100 %", SchematicFit::Fixed, 1},
+                                {"150 %", SchematicFit::Fixed, 1.5},
+                                {"200 %", SchematicFit::Fixed, 2}};
+
+// The name the schematic gives a kind's series: empty when the kind keeps its ideal values.
+QString seriesfield(ESeries series) {
+    if (series == ESeries::None) return {};
+    return QString::fromStdString(std::string(seriesname(series)));
+}
+
+QByteArray pngbytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QPushButton* createbutton(QWidget& parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, &parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+SchematicWindow::SchematicWindow(const AnalysisSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings) {
+    setObjectName(QStringLiteral("SchematicWindow"));
+    setWindowTitle(QStringLiteral("Schematic"));
+    setFont(designfont(13));
+    createcontrols();
+    resize(1000, 600);
+    connect(&settings_, &AnalysisSettings::changed, this, &SchematicWindow::followsettings);
+    redraw();
+}
+
+void SchematicWindow::createcontrols() {
+    ZoomBox = new QComboBox(this);
+    ZoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    for (const ZoomEntry& zoom : kZooms) ZoomBox->addItem(QString::fromLatin1(zoom.caption));
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), this);
+    zoomLabel->setBuddy(ZoomBox);
+    View = new SchematicView(this);
+    MessageLabel = new QLabel(this);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setTextFormat(Qt::PlainText);
+    MessageLabel->setAlignment(Qt::AlignCenter);
+    MessageLabel->setWordWrap(true);
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setTextFormat(Qt::PlainText);
+    StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SavePictureButton = createbutton(*this, "SavePictureButton", QStringLiteral("Save &Picture..."));
+    CopyButton = createbutton(*this, "CopyButton", QStringLiteral("&Copy"));
+    CopyButton->setToolTip(QStringLiteral("Copy the schematic to the clipboard, as an image and as an SVG drawing"));
+    CloseButton = createbutton(*this, "CloseButton", QStringLiteral("C&lose"));
+
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(zoomLabel);
+    zoomRow->addWidget(ZoomBox);
+    zoomRow->addStretch(1);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(StatusLabel, 1);
+    buttonRow->addWidget(SavePictureButton);
+    buttonRow->addWidget(CopyButton);
+    buttonRow->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(zoomRow);
+    layout->addWidget(View, 1);
+    layout->addWidget(MessageLabel, 1);
+    layout->addLayout(buttonRow);
+
+    connect(ZoomBox, &QComboBox::currentIndexChanged, this, &SchematicWindow::choosezoom);
+    connect(SavePictureButton, &QPushButton::clicked, this, &SchematicWindow::savepicture);
+    connect(CopyButton, &QPushButton::clicked, this, &SchematicWindow::copypicture);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &SchematicWindow::copypicture);
+}
+
+void SchematicWindow::showschematic() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void SchematicWindow::showdesign(const DesignSnapshot& design) {
+    design_ = design;
+    StatusLabel->clear();
+    redraw();
+}
+
+void SchematicWindow::followsettings() {
+    // The settings hold more than the series; only a new series changes the drawing.
+    if (settings_.series() != drawnSeries_) redraw();
+}
+
+void SchematicWindow::redraw() {
+    View->setdrawing(nullptr);
+    drawing_.reset();
+    drawnSeries_ = settings_.series();
+    if (!design_) {
+        showmessage(QStringLiteral("No design yet"),
+                    QStringLiteral("Click \"Design Filter\" in the main window: this window then draws the "
+                                   "schematic of every design"));
+        return;
+    }
+    try {
+        // The schematic shows values, not losses: a Q that the response refuses (0) still
+        // leaves a design to draw.
+        const Ladder ideal = ladderfromdesign(design_->state, std::nullopt);
+        std::optional<StandardLabels> standard;
+        if (drawnSeries_.anychosen()) {
+            standard = StandardLabels{standardladder(ideal, drawnSeries_), seriesfield(drawnSeries_.capacitorSeries),
+                                      seriesfield(drawnSeries_.inductorSeries)};
+        }
+        drawing_.emplace(ideal, standard);
+    } catch (const Error& error) {
+        // The design itself succeeded; why it cannot be drawn is this window's to tell.
+        showmessage(QStringLiteral("This design cannot be drawn"), QString::fromStdString(withfullstop(error.message())));
+        return;
+    }
+    View->setdrawing(&*drawing_);
+    MessageLabel->hide();
+    View->show();
+    SavePictureButton->setEnabled(true);
+    CopyButton->setEnabled(true);
+}
+
+void SchematicWindow::showmessage(const QString& title, const QString& note) {
+    MessageLabel->setText(title + QStringLiteral("\n\n") + note);
+    View->hide();
+    MessageLabel->show();
+    SavePictureButton->setEnabled(false);
+    CopyButton->setEnabled(false);
+}
+
+void SchematicWindow::choosezoom(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kZooms))) return;
+    const ZoomEntry& zoom = kZooms[index];
+    View->setfit(zoom.fit, zoom.scale);
+}
+
+void SchematicWindow::savepicture() {
+    runguarded(this, [this] {
+        if (!drawing_) return;
+        const std::optional<QString> path = runsavefiledialog(
+            this, QStringLiteral("SavePictureDialog"), QStringLiteral("Save Picture"),
+            {{QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
+             {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
+            lastPicturePath_);
+        if (!path) return;
+        // The name decides the format; a name of neither kind gets the PNG image.
+        const bool vector = QFileInfo(*path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
+        const QByteArray bytes = vector ? drawing_->svgbytes() : pngbytes(drawing_->image(kImageScale));
+        replacefile(QFile::encodeName(*path).toStdString(), bytes.toStdString());
+        lastPicturePath_ = *path;
+        StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
+    });
+}
+
+void SchematicWindow::copypicture() {
+    if (!drawing_) return;
+    auto* data = new QMimeData;
+    data->setImageData(drawing_->image(kImageScale));
+    data->setData(QStringLiteral("image/svg+xml"), drawing_->svgbytes());
+    QGuiApplication::clipboard()->setMimeData(data);  // the clipboard takes the data over
+    StatusLabel->setText(QStringLiteral("Schematic copied to the clipboard"));
+}
+
+}  // namespace tarvo
