@@ -2,6 +2,7 @@
 // (tarvo_link_as_program in src/app/CMakeLists.txt) but lying where no plugin is. Every
 // Analysis command says so in the error box; the main window goes on working.
 #include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -34,34 +35,35 @@ private slots:
     }
     void cleanup() { windows_.reset(); }
 
-    void everyAnalysisCommandShowsTheErrorBox_data();
     void everyAnalysisCommandShowsTheErrorBox();
 };
 
-void MissingAnalysisPluginTest::everyAnalysisCommandShowsTheErrorBox_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("Frequency Response...") << QStringLiteral("FrequencyResponse1");
-    QTest::newRow("Export SPICE netlist...") << QStringLiteral("ExportSPICEnetlist1");
-}
-
 void MissingAnalysisPluginTest::everyAnalysisCommandShowsTheErrorBox() {
-    QFETCH(QString, command);
     generateanddesign();
-    // Twice: a failed load leaves nothing behind, and the next command tries again.
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        SeenBox box;
-        ModalScript script({noteandclickok(box)});
-        w().main<QAction>(qPrintable(command))->trigger();
-        QVERIFY(script.finished());
-        QVERIFY(script.unexpected().isEmpty());
-        QCOMPARE(box.title, QStringLiteral("Tarvo"));
-        QCOMPARE(box.icon, int(QMessageBox::Critical));
-        QCOMPARE(box.buttonCount, 1);
-        QVERIFY2(box.text.startsWith(QStringLiteral("The analysis windows are missing: neither ")), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral(TARVO_ANALYSIS_PLUGIN_FILE)), qPrintable(box.text));
-        QVERIFY(box.text.endsWith(QStringLiteral(" exists.")));
+    // Every command of the Analysis menu, as the menu holds them: a new one is covered too.
+    QStringList commands;
+    for (QAction* command : w().main<QMenu>("Analysis1")->actions()) {
+        if (command->isSeparator()) continue;
+        commands << command->objectName();
+        // Twice: a failed load leaves nothing behind, and the next command tries again.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SeenBox box;
+            ModalScript script({noteandclickok(box)});
+            command->trigger();
+            const QString where = command->objectName() + QStringLiteral(", attempt ") + QString::number(attempt);
+            QVERIFY2(script.finished(), qPrintable(where));
+            QVERIFY2(script.unexpected().isEmpty(), qPrintable(where));
+            QCOMPARE(box.title, QStringLiteral("Tarvo"));
+            QCOMPARE(box.icon, int(QMessageBox::Critical));
+            QCOMPARE(box.buttonCount, 1);
+            QVERIFY2(box.text.startsWith(QStringLiteral("The analysis windows are missing: neither ")),
+                     qPrintable(where + ": " + box.text));
+            QVERIFY2(box.text.contains(QStringLiteral(TARVO_ANALYSIS_PLUGIN_FILE)), qPrintable(box.text));
+            QVERIFY(box.text.endsWith(QStringLiteral(" exists.")));
+        }
     }
-    QVERIFY(!w().form1->findChild<QWidget*>(QStringLiteral("ResponseWindow")));
+    QVERIFY2(commands.contains(QStringLiteral("FrequencyResponse1")), qPrintable(commands.join(u' ')));
+    QVERIFY(w().form1->findChildren<QWidget*>(QStringLiteral("ResponseWindow")).isEmpty());
     // The main window goes on: a new design runs as before.
     QTest::mouseClick(w().main<QPushButton>("Button3"), Qt::LeftButton);
     QVERIFY(w().form1->isVisible());
