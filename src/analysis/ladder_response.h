@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/ladder.h"
@@ -27,11 +28,13 @@ struct ResponsePoint {
 // Capacitors are ideal; an inductor is jωL in series with its fixed loss resistance.
 //
 // The group delay is exact, not a difference of phases: the derivatives V' and I' by ω
-// ride along the chain, and τ = Im(D'/D) for D = V + R_source·I. They are carried in
-// complex double: eight extended values do not fit the x87 registers, and the spills
-// cost three times the sweep. A double derivative still gives the delay to about 13
-// significant digits. Whenever I grows past 2^256 all four are scaled down by an exact
-// power of two, which changes no ratio, so neither chain leaves its range.
+// ride along the chain, and τ = Im(D'/D) for D = V + R_source·I. They run in a chain of
+// their own in double, after the extended one, several frequencies at once in vector
+// lanes (vectorlanes). The x87 unit sets the pace of the extended chain; kept apart,
+// neither chain waits for the other and no value moves between x87 and vector registers.
+// A double chain gives the delay to about 13 significant digits. Whenever I grows past
+// 2^256 a chain is scaled down by an exact power of two, which changes no ratio, so
+// neither leaves its range.
 class LadderResponse {
 public:
     // Throws AnalysisError when the parts do not alternate between shunt and series, or
@@ -54,14 +57,19 @@ public:
 private:
     // One element, its listed value kept a double in its listed unit (nH or pF) so that
     // the chain reads it straight from memory; the frequency carries the unit's scale.
+    // A series capacitor also keeps -10^3/pF, so that its reactance at each frequency is
+    // a product with 1/ω, formed once per frequency, instead of a division.
     struct Stage {
-        double listedValue;            // nH or pF
-        double lossOhms;               // inductors only
-        double derivativeCoefficient;  // dX/dω or dB/dω per listed unit, ω in rad/ns
+        double listedValue;                 // nH or pF
+        double lossOhms;                    // inductors only
+        double derivativeCoefficient;       // dX/dω or dB/dω per listed unit, ω in rad/ns
+        long double reactanceCoefficient;   // capacitors: -10^3/pF in extended precision
+        double reactanceCoefficientDouble;  // the same, stored as a double
     };
 
     void checkfrequency(double frequencyMhz) const;
-    ResponsePoint evaluate(double frequencyMhz) const;
+    // The response at frequenciesMhz[0, count) into points, the frequencies unchecked.
+    void evaluate(const double* frequenciesMhz, std::size_t count, ResponsePoint* points) const;
 
     // The ladder alternates shunt and series parts, and every shunt part is of one kind
     // and every series part of one kind. The chain runs as an optional lone series part

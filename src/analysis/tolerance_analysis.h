@@ -91,8 +91,13 @@ public:
     ToleranceCancelled() : Error("The tolerance analysis was cancelled") {}
 };
 
-// Called now and then from the thread that runs runtolerance, with the trials done so far.
+// Called now and then from the thread that runs runtolerance, with the work done so far
+// and the whole, in trials: each trial is drawn twice, once for its figures and the advice
+// and once more for the percentiles of the envelope, so the whole is 2·trials.
 using ToleranceProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+// The most frequencies the S21 envelope takes.
+inline constexpr int kMaxEnvelopePoints = 10001;
 
 // Monte Carlo over `nominal` (the standard-value ladder when a series is chosen, else the
 // ideal one): each trial draws every element around its nominal value by the settings,
@@ -100,14 +105,39 @@ using ToleranceProgress = std::function<void(std::int64_t done, std::int64_t tot
 // mask figures as measuremask does, to the same accuracy. Trial i's values depend only on
 // the seed and i, so the result is the same, bit for bit, for any number of threads.
 // `envelopeSpan` gives the frequencies of the S21 envelope.
-// Throws AnalysisError for bad settings, a ladder with no elements or a bad mask, before
-// anything runs; ToleranceCancelled when `stop` is requested.
+//
+// The figures come from a fast engine of its own (tolerance_kernel.h): double precision,
+// several trials at once in vector lanes, on `settings.threads` threads; each trial's
+// figures equal measuremask's for its values to within 0.001 dB and the 3 dB cutoff to
+// 1e-6 relative. The envelope's min and max are exact; its 5th and 95th percentiles come
+// from a histogram per frequency (a second pass that draws the trials again), good to
+// twice the spread between min and max in dB divided by its bins (4096 up to 1024
+// frequencies, fewer beyond so that it keeps to 16 MiB). The percentiles of the figures
+// are exact: of the trials where the figure exists, the value at rank p·(n − 1) of the
+// sorted values, interpolated linearly between its neighbours.
+//
+// Throws AnalysisError for bad settings, a ladder with no elements or more than 64, a bad
+// mask or an envelope span that checkspan refuses or of more than kMaxEnvelopePoints
+// points, before anything runs; ToleranceCancelled when `stop` is requested.
 ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask, const ToleranceSettings& settings,
                              const SweepSpan& envelopeSpan, std::stop_token stop = {},
                              const ToleranceProgress& progress = {});
 
 // The element values of trial i (from 1), in pF or nH, element 1 first: the values that
-// runtolerance drew for it.
+// runtolerance drew for it. Throws AnalysisError for bad settings or a trial below 1.
 std::vector<double> trialvalues(const Ladder& nominal, const ToleranceSettings& settings, std::int64_t trial);
+
+// Calls visit(i, values) for every trial i from 1 to settings.trials in order, `values` as
+// trialvalues(nominal, settings, i) gives them; each block of trials is drawn once, so
+// this costs little more than the drawing. Throws AnalysisError for bad settings.
+void foreachtrialvalues(const Ladder& nominal, const ToleranceSettings& settings,
+                        const std::function<void(std::int64_t trial, const std::vector<double>& values)>& visit);
+
+// The nominal ladder with trial i's values, each inductor with the loss resistance
+// 2π·fcut·L/Q of its drawn L (inductorlossohms) when the nominal has a Q, else its nominal
+// loss in proportion to L (none for lossless inductors): the ladder that measuremask
+// judges as runtolerance judged the trial. (runtolerance scales the nominal loss by L in
+// double, the same in exact arithmetic, within a few units in the 16th digit.)
+Ladder trialladder(const Ladder& nominal, const ToleranceSettings& settings, std::int64_t trial);
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/design_run.h"
 #include "cli/report.h"
+#include "tarvo_version.h"
 #include "text/decimal_separator.h"
 
 namespace tarvo::cli {
@@ -19,6 +20,10 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
     }
     if (options.help) {
         out << helptext();
+        return kExitSucceeded;
+    }
+    if (options.version) {
+        out << "tarvo-cli " << kTarvoVersion << "\n";
         return kExitSucceeded;
     }
 

@@ -19,7 +19,7 @@ struct OptionSpec {
     bool checksDesign = false;  // checks the finished design against its mask, so needs one
 };
 
-constexpr std::array<OptionSpec, 26> kOptions = {{
+constexpr std::array<OptionSpec, 29> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -31,6 +31,8 @@ constexpr std::array<OptionSpec, 26> kOptions = {{
     {"--save", &CliOptions::savePath},
     {"--response", &CliOptions::responsePath},
     {"--spice", &CliOptions::spicePath},
+    {"--touchstone", &CliOptions::touchstonePath},
+    {"--bom", &CliOptions::partsListPath},
     {"--fstart", &CliOptions::startMhzText},
     {"--fstop", &CliOptions::stopMhzText},
     {"--points", &CliOptions::pointsText},
@@ -46,6 +48,7 @@ constexpr std::array<OptionSpec, 26> kOptions = {{
     {"--stop-db", &CliOptions::stopAttenuationMinDbText, true},
     {"--return-loss-db", &CliOptions::returnLossMinDbText, true},
     {"--suggest-n", &CliOptions::suggestOrder, true},
+    {"--version", &CliOptions::version},
 }};
 
 bool given(const CliOptions& options, const OptionSpec& option) {
@@ -98,11 +101,15 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
                          quoted(*options.decimalSeparator));
     }
     const bool exports = options.responsePath || options.spicePath;
-    if (!exports && (options.startMhzText || options.stopMhzText || options.pointsText || options.logarithmic)) {
-        throw UsageError("--fstart, --fstop, --points and --log need --response or --spice");
+    if (!exports && !options.touchstonePath &&
+        (options.startMhzText || options.stopMhzText || options.pointsText || options.logarithmic)) {
+        throw UsageError("--fstart, --fstop, --points and --log need --response, --spice or --touchstone");
     }
     if (exports && options.tableOnly) {
         throw UsageError("--response and --spice need a design, not --table-only");
+    }
+    if (options.tableOnly && (options.touchstonePath || options.partsListPath)) {
+        throw UsageError("--touchstone and --bom need a design, not --table-only");
     }
     if (options.tableOnly) {
         const auto check = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& o) {
@@ -120,12 +127,14 @@ std::string usagetext() {
     return "Usage: tarvo-cli [--n TEXT] [--ripple TEXT] [--cutoff TEXT] [--load TEXT]\n"
            "                 [--series] [--highpass] [--q TEXT] [--table-only]\n"
            "                 [--save FILE] [--response FILE] [--spice FILE]\n"
+           "                 [--touchstone FILE] [--bom FILE]\n"
            "                 [--fstart MHZ] [--fstop MHZ] [--points N] [--log]\n"
            "                 [--decimal-separator C] [--json]\n"
            "                 [--c-series E] [--l-series E] [--pass-mhz MHZ] [--pass-db DB]\n"
            "                 [--stop-mhz MHZ] [--stop-db DB] [--return-loss-db DB]\n"
            "                 [--suggest-n]\n"
-           "       tarvo-cli --help\n";
+           "       tarvo-cli --help\n"
+           "       tarvo-cli --version\n";
 }
 
 std::string helptext() {
@@ -138,7 +147,8 @@ std::string helptext() {
            "capacitors in pF and inductors in nH for your cutoff and load, element 1 next\n"
            "to the load, and gives the source resistance that terminates the other end.\n"
            "It can save the design as a circuit file for the analysis program VRTA, its\n"
-           "frequency response as CSV, and an ngspice netlist to simulate it.\n"
+           "frequency response as CSV, an ngspice netlist to simulate it, its S-parameters\n"
+           "as a Touchstone file and its parts list as CSV.\n"
            "\n"
            "Numbers are read and written as in the window, with the decimal separator of\n"
            "your locale. An option left out keeps the window's start-up value.\n"
@@ -155,7 +165,7 @@ std::string helptext() {
            "  --highpass      high pass: shunt inductors and series capacitors (default:\n"
            "                  low pass, shunt capacitors and series inductors)\n"
            "  --q TEXT        unloaded Q of the inductors, written to the circuit file and\n"
-           "                  used by --response and --spice (default 250)\n"
+           "                  used by --response, --spice and --touchstone (default 250)\n"
            "  --table-only    stop after the prototype table; design no parts\n"
            "  --save FILE     save the circuit file as FILE, exactly that path; an existing\n"
            "                  file is replaced whole, or kept as it was when the save fails\n"
@@ -170,9 +180,21 @@ std::string helptext() {
            "  --spice FILE    save an ngspice netlist of the design with an AC analysis over\n"
            "                  the same frequencies; \"ngspice -b FILE\" writes S21 in dB to\n"
            "                  FILE's name with -s21.data, in the folder it runs in\n"
-           "  --fstart MHZ    first frequency of --response and --spice (default 0 for a low\n"
-           "                  pass, a third of the cutoff for a high pass; with --log a low\n"
-           "                  pass starts at a hundredth of the cutoff)\n"
+           "  --touchstone FILE\n"
+           "                  save the S-parameters of the design as a Touchstone 1.1 file\n"
+           "                  (.s2p) for circuit simulators, over the same frequencies less\n"
+           "                  a 0 MHz point: S11, S21, S12, S22 in dB and degrees, port 1 at\n"
+           "                  the source end, port 2 at the load, both ports referenced to\n"
+           "                  the load resistance; the inductors have the losses of --q\n"
+           "  --bom FILE      save the parts list as CSV: one row per element, C1, L2, ...\n"
+           "                  from the load, with its ideal value in pF or nH, its standard\n"
+           "                  value, series and tolerance where chosen, and its connection,\n"
+           "                  then the source and load resistors RS and RL in ohms, numbers\n"
+           "                  always with \".\"\n"
+           "  --fstart MHZ    first frequency of --response, --spice and --touchstone\n"
+           "                  (default 0 for a low pass, a third of the cutoff for a high\n"
+           "                  pass; with --log a low pass starts at a hundredth of the\n"
+           "                  cutoff)\n"
            "  --fstop MHZ     last frequency (default 3 times the cutoff)\n"
            "  --points N      number of frequencies, 2 to 1000000 (default 1001)\n"
            "  --log           space the frequencies evenly on a logarithmic scale\n"
@@ -183,7 +205,8 @@ std::string helptext() {
            "                  \"Edit2\" (ripple), \"Edit3\" (cutoff ratio), \"Edit4\" (cutoff),\n"
            "                  \"Edit5\" (load), \"Edit7\" (Q), the lists \"Memo1\" (table) and\n"
            "                  \"Memo2\" (design) as arrays of lines, \"error\", \"saved\",\n"
-           "                  \"response\" and \"spice\" (the files written, or null); then\n"
+           "                  \"response\", \"spice\", \"touchstone\" and \"bom\" (the files\n"
+           "                  written, or null); then\n"
            "                  \"ladder\", one object per element from 1 at the load: \"k\",\n"
            "                  \"part\" (cap, ind), \"conn\" (par, ser), \"ideal\" and \"standard\"\n"
            "                  (pF or nH; standard is the value analysed, the ideal one when\n"
@@ -196,6 +219,7 @@ std::string helptext() {
            "                  cannot be analysed; the mask is null for a design with no\n"
            "                  elements. With --suggest-n, \"suggested_n\" follows (or null)\n"
            "  --help          show this help\n"
+           "  --version       show the version of tarvo-cli\n"
            "\n"
            "Standard values and the requirement mask (after a design; not with\n"
            "--table-only). The design is analysed with the inductor Q of --q as --response\n"

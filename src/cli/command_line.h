@@ -21,6 +21,8 @@ struct CliOptions {
     std::optional<std::string> savePath{};          // the save dialog's answer
     std::optional<std::string> responsePath{};      // the sweep as CSV
     std::optional<std::string> spicePath{};         // the ngspice netlist
+    std::optional<std::string> touchstonePath{};    // the two-port S-parameters, Touchstone 1.1
+    std::optional<std::string> partsListPath{};     // the parts list as CSV
     std::optional<std::string> startMhzText{};      // the sweep's first frequency
     std::optional<std::string> stopMhzText{};       // the sweep's last frequency
     std::optional<std::string> pointsText{};        // the sweep's number of frequencies
@@ -38,6 +40,7 @@ struct CliOptions {
     std::optional<std::string> stopAttenuationMinDbText{};  // --stop-db
     std::optional<std::string> returnLossMinDbText{};  // --return-loss-db
     bool suggestOrder = false;  // --suggest-n
+    bool version = false;
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -52,10 +55,10 @@ public:
 // Reads the arguments after the program name. An option's value is the argument that
 // follows it, whatever it looks like ("--ripple -1"), or the text after "=" in
 // "--ripple=-1". A later option overrides an earlier one. The sweep options need
-// --response or --spice, and those need a design, so not --table-only; so do the
-// series, the mask figures and --suggest-n. A series must be one that seriesfromname
-// knows. The mask figures are numbers in the run's decimal separator, which is not
-// known yet: readmaskentries reads them when the run starts.
+// --response, --spice or --touchstone, and those and --bom need a design, so not --table-only;
+// so do the series, the mask figures and --suggest-n. A series must be one that
+// seriesfromname knows. The mask figures are numbers in the run's decimal separator,
+// which is not known yet: readmaskentries reads them when the run starts.
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
 

@@ -6,8 +6,10 @@
 #include "calc/generate_table.h"
 #include "calc/topology_choice.h"
 #include "circuit/circuit_file.h"
+#include "circuit/parts_list.h"
 #include "circuit/response_csv.h"
 #include "circuit/spice_netlist.h"
+#include "circuit/touchstone_file.h"
 #include "cli/analysis_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
@@ -59,8 +61,8 @@ void checkthedesign(const StandardValueChoice& choice, const MaskEntries& entrie
     }
 }
 
-// The ladder that --response and --spice describe: the checked one with its standard
-// values when a series is chosen, else the design's.
+// The ladder that --response, --spice and --touchstone describe: the checked one with its
+// standard values when a series is chosen, else the design's.
 Ladder exportedladder(const DesignRun& run) {
     if (run.check && run.check->choice.anychosen()) return run.check->analysed;
     return ladderfromdesign(run.state, run.inductorQ);
@@ -80,6 +82,26 @@ void exportresponse(const CliOptions& options, DesignRun& run) {
         savespicenetlist(*options.spicePath, ladder, span);
         run.spicePath = options.spicePath;
     }
+    if (options.touchstonePath) {
+        const StandardValueChoice choice = run.check ? run.check->choice : StandardValueChoice{};
+        savetouchstone(*options.touchstonePath, ladder, sweepfrequencies(span),
+                       designcaption(ladder, run.state.ripple, std::string(seriesname(choice.capacitorSeries)),
+                                     std::string(seriesname(choice.inductorSeries))));
+        run.touchstonePath = options.touchstonePath;
+    }
+}
+
+// The parts list of the ideal values, with the standard values of the series chosen; the
+// losses play no part in it.
+void exportpartslist(const CliOptions& options, DesignRun& run) {
+    std::optional<PartsListStandardValues> standard;
+    if (run.check && run.check->choice.anychosen()) {
+        const StandardValueChoice& choice = run.check->choice;
+        standard = PartsListStandardValues{run.check->analysed, std::string(seriesname(choice.capacitorSeries)),
+                                           std::string(seriesname(choice.inductorSeries))};
+    }
+    savepartslist(*options.partsListPath, ladderfromdesign(run.state, std::nullopt), standard);
+    run.partsListPath = options.partsListPath;
 }
 
 }  // namespace
@@ -100,11 +122,12 @@ DesignRun rundesign(const CliOptions& options) {
     try {
         generatetable(run.state, run.window);
         run.tableGenerated = true;
-        // A fresh window has "Parallel" and "Low Pass" checked, so only a change away
-        // from them runs a handler.
-        if (options.seriesFirst) chooseparallel(run.state, run.window, false);
-        if (options.highPass) chooselowpass(run.state, run.window, false);
+        // "Stop after the prototype table": no later step runs, so the radio buttons'
+        // handlers, which clear the listing, do not run either. A fresh window has
+        // "Parallel" and "Low Pass" checked, so only a change away from them runs one.
         if (!options.tableOnly) {
+            if (options.seriesFirst) chooseparallel(run.state, run.window, false);
+            if (options.highPass) chooselowpass(run.state, run.window, false);
             designfilter(run.state, run.window);
             run.filterDesigned = true;
             if (checkAsked || options.json) checkthedesign(choice, entries, checkAsked, options.suggestOrder, run);
@@ -113,7 +136,8 @@ DesignRun rundesign(const CliOptions& options) {
             saveas(run.state, run.window);
             run.savedPath = run.state.filename;
         }
-        if (options.responsePath || options.spicePath) exportresponse(options, run);
+        if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
+        if (options.partsListPath) exportpartslist(options, run);
     } catch (const Error& error) {
         run.errorBoxText = withfullstop(error.message());
     }

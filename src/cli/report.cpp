@@ -35,6 +35,8 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     report["saved"] = run.savedPath ? nlohmann::ordered_json(*run.savedPath) : nullptr;
     report["response"] = run.responsePath ? nlohmann::ordered_json(*run.responsePath) : nullptr;
     report["spice"] = run.spicePath ? nlohmann::ordered_json(*run.spicePath) : nullptr;
+    report["touchstone"] = run.touchstonePath ? nlohmann::ordered_json(*run.touchstonePath) : nullptr;
+    report["bom"] = run.partsListPath ? nlohmann::ordered_json(*run.partsListPath) : nullptr;
     report["ladder"] = run.check ? ladderjson(*run.check) : nlohmann::ordered_json(nullptr);
     report["mask"] = run.check ? maskjson(*run.check) : nlohmann::ordered_json(nullptr);
     if (run.orderAsked) {
@@ -78,7 +80,7 @@ std::string readablereport(const DesignRun& run) {
         appendlines(saved, window.informationshown());
         sections.push_back(std::move(saved));
     }
-    if (run.responsePath || run.spicePath) {
+    if (run.responsePath || run.spicePath || run.touchstonePath) {
         const SweepSpan& span = *run.sweep;
         std::string sweep = "Sweep of " + formatinteger(span.points) +
                             (span.scale == FrequencyScale::Linear ? " linear" : " logarithmic") +
@@ -92,8 +94,10 @@ std::string readablereport(const DesignRun& run) {
             sweep += "SPICE netlist " + *run.spicePath + ", writing " + spicedatafilename(*run.spicePath) +
                      " when ngspice runs it\n";
         }
+        if (run.touchstonePath) sweep += "Touchstone S-parameters " + *run.touchstonePath + "\n";
         sections.push_back(std::move(sweep));
     }
+    if (run.partsListPath) sections.push_back("Parts list " + *run.partsListPath + "\n");
     std::string text;
     for (const auto& section : sections) text += (text.empty() ? "" : "\n") + section;
     return text;

@@ -10,19 +10,20 @@ namespace tarvo::cli {
 
 // The window as the run left it: "Edit1".."Edit7" (texts), "Memo1" and "Memo2" (arrays
 // of their lines, starting from the start-up contents), "error" (the error box text or
-// null), "saved" (the circuit file's path or null), "response" and "spice" (the CSV's and
-// the netlist's paths or null), in that order; then "ladder" and "mask" of the design's
-// check (check_report.h), null when the run has none, and "suggested_n" (a number or
-// null) when --suggest-n asked for it.
+// null), "saved" (the circuit file's path or null), "response", "spice", "touchstone" and
+// "bom" (the paths of the CSV, the netlist, the Touchstone file and the parts list, or
+// null), in that order; then "ladder" and "mask" of the design's check (check_report.h),
+// null when the run has none, and "suggested_n" (a number or null) when --suggest-n asked
+// for it.
 nlohmann::ordered_json jsonreport(const DesignRun& run);
 
 // The results of the steps that succeeded, as the window shows them: the prototype
 // table with the cutoff ratio, the design listing, the saved file with its
-// confirmation, and the response and netlist files with their sweep, separated by empty
-// lines. A step that failed or did not run adds nothing. After the design come the
-// check's parts table when a series is chosen, the mask's verdict when a series or a
-// mask figure is given, and the suggested N when asked for; a run without these options
-// prints what it printed before they existed.
+// confirmation, the response, netlist and Touchstone files with their sweep, and the
+// parts list, separated by empty lines. A step that failed or did not run adds nothing.
+// After the design come the check's parts table when a series is chosen, the mask's
+// verdict when a series or a mask figure is given, and the suggested N when asked for; a
+// run without these options prints what it printed before they existed.
 std::string readablereport(const DesignRun& run);
 
 }  // namespace tarvo::cli

@@ -66,6 +66,16 @@ TEST(CliHelp, GoesToStandardOutputAndRunsNothing) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+// The version is the one of the project() call; CMake hands it to this test separately.
+TEST(CliVersion, PrintsTheProjectVersionAndRunsNothing) {
+    tarvo::testing::TemporaryFolder folder;
+    const Outcome outcome = run({"--version", "--bom", folder.file("bom.csv")});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "tarvo-cli " TARVO_PROJECT_VERSION "\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(folder.entries().empty());
+}
+
 TEST(CliJson, FailedStepExitsWithOneAndReportsTheMessageTwice) {
     const Outcome outcome = run({"--n", "abc", "--json"});
     EXPECT_EQ(outcome.status, 1);
@@ -89,8 +99,8 @@ TEST(CliJson, SuccessfulRunReportsNullErrorAndTheSavedPath) {
     const auto ordered = nlohmann::ordered_json::parse(outcome.out);
     for (const auto& item : ordered.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit7", "Memo1",
-                                              "Memo2", "error", "saved", "response", "spice", "ladder",
-                                              "mask"}));
+                                              "Memo2", "error", "saved", "response", "spice", "touchstone",
+                                              "bom", "ladder", "mask"}));
 }
 
 // A field text from the command line need not be UTF-8; the report stays valid JSON.

@@ -42,7 +42,8 @@ const AcceptedRow kAccepted[] = {
      {.decimalSeparator = "\xD9\xAB"}},
     {"every_option",
      {"--n", "4", "--ripple", "0.5", "--cutoff", "7.1", "--load", "75", "--series", "--highpass",
-      "--q", "120", "--table-only", "--save", "lp.cir", "--decimal-separator", ",", "--json", "--help"},
+      "--q", "120", "--table-only", "--save", "lp.cir", "--decimal-separator", ",", "--json", "--help",
+      "--version"},
      {.elementCountText = "4",
       .rippleDbText = "0.5",
       .cutoffMhzText = "7.1",
@@ -54,7 +55,8 @@ const AcceptedRow kAccepted[] = {
       .savePath = "lp.cir",
       .decimalSeparator = ",",
       .json = true,
-      .help = true}},
+      .help = true,
+      .version = true}},
     {"every_sweep_option",
      {"--response", "lp.csv", "--spice", "lp.spice", "--fstart", "0.5", "--fstop", "40", "--points", "201",
       "--log"},
@@ -82,6 +84,9 @@ const AcceptedRow kAccepted[] = {
     // The figures are numbers in the run's decimal separator, read when the run starts.
     {"mask_figures_are_kept_as_typed", {"--pass-mhz", "8,5", "--stop-db", "-3"},
      {.passEdgeMhzText = "8,5", .stopAttenuationMinDbText = "-3"}},
+    {"sweep_options_with_the_touchstone_file_and_parts_list",
+     {"--bom", "lp.csv", "--fstop", "20", "--touchstone", "lp.s2p"},
+     {.touchstonePath = "lp.s2p", .partsListPath = "lp.csv", .stopMhzText = "20"}},
 };
 
 class CliCommandLineAccepted : public ::testing::TestWithParam<AcceptedRow> {};
@@ -112,9 +117,9 @@ const RefusedRow kRefused[] = {
     {"two_character_separator", {"--decimal-separator=,,"},
      "the decimal separator must be one character, not ',,'"},
     {"sweep_option_without_an_export", {"--fstart", "1"},
-     "--fstart, --fstop, --points and --log need --response or --spice"},
+     "--fstart, --fstop, --points and --log need --response, --spice or --touchstone"},
     {"logarithmic_without_an_export", {"--log", "--save", "lp.cir"},
-     "--fstart, --fstop, --points and --log need --response or --spice"},
+     "--fstart, --fstop, --points and --log need --response, --spice or --touchstone"},
     {"response_without_a_design", {"--response", "lp.csv", "--table-only"},
      "--response and --spice need a design, not --table-only"},
     {"netlist_without_a_design", {"--table-only", "--spice", "lp.cir"},
@@ -128,6 +133,10 @@ const RefusedRow kRefused[] = {
     {"series_without_a_design", {"--table-only", "--l-series", "E6"}, "--l-series needs a design, not --table-only"},
     {"mask_figure_without_a_design", {"--table-only", "--return-loss-db", "10"},
      "--return-loss-db needs a design, not --table-only"},
+    {"touchstone_without_a_design", {"--touchstone", "lp.s2p", "--table-only"},
+     "--touchstone and --bom need a design, not --table-only"},
+    {"parts_list_without_a_design", {"--table-only", "--bom", "lp.csv"},
+     "--touchstone and --bom need a design, not --table-only"},
 };
 
 class CliCommandLineRefused : public ::testing::TestWithParam<RefusedRow> {};
@@ -151,12 +160,14 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         {"--n", "TEXT"},       {"--ripple", "TEXT"},       {"--cutoff", "TEXT"},
         {"--load", "TEXT"},    {"--series", ""},           {"--highpass", ""},
         {"--q", "TEXT"},       {"--table-only", ""},       {"--save", "FILE"},
-        {"--response", "FILE"}, {"--spice", "FILE"},       {"--fstart", "MHZ"},
+        {"--response", "FILE"}, {"--spice", "FILE"},       {"--touchstone", "FILE"},
+        {"--bom", "FILE"},     {"--fstart", "MHZ"},
         {"--fstop", "MHZ"},    {"--points", "N"},          {"--log", ""},
         {"--decimal-separator", "C"}, {"--json", ""},      {"--help", ""},
         {"--c-series", "E"},   {"--l-series", "E"},        {"--pass-mhz", "MHZ"},
         {"--pass-db", "DB"},   {"--stop-mhz", "MHZ"},      {"--stop-db", "DB"},
         {"--return-loss-db", "DB"}, {"--suggest-n", ""},
+        {"--version", ""},
     };
     for (const auto& [name, value] : synopsis) {
         const std::string shown = value.empty() ? name : name + " " + value;

@@ -90,8 +90,16 @@ const RunRow kRuns[] = {
      kStartupMemo2, std::nullopt},
     {"table_only_leaves_the_listing", {"--table-only"}, {{"Edit3", "1.134718"}}, kTable5, kStartupMemo2,
      std::nullopt},
-    {"series_button_clears_the_listing", {"--table-only", "--series"}, {{"Edit3", "1.134718"}}, kTable5, {},
-     std::nullopt},
+    // The radio buttons belong to the design step, which --table-only leaves out: their
+    // handlers would clear the listing.
+    {"table_only_series_keeps_the_listing", {"--table-only", "--series"}, {{"Edit3", "1.134718"}}, kTable5,
+     kStartupMemo2, std::nullopt},
+    {"table_only_high_pass_keeps_the_listing", {"--highpass", "--table-only"}, {{"Edit3", "1.134718"}}, kTable5,
+     kStartupMemo2, std::nullopt},
+    {"table_only_both_buttons_keep_the_listing", {"--table-only", "--series", "--highpass"},
+     {{"Edit3", "1.134718"}}, kTable5, kStartupMemo2, std::nullopt},
+    {"series_button_clears_the_listing_before_a_failed_design", {"--series", "--load", "x"},
+     {{"Edit3", "1.134718"}, {"Edit5", "x"}}, kTable5, {}, "'x' is not a valid floating point value."},
     {"q_text_is_read_only_by_a_save", {"--q", "abc", "--table-only"}, {{"Edit3", "1.134718"}, {"Edit7", "abc"}},
      kTable5, kStartupMemo2, std::nullopt},
     {"comma_separator_reads_the_typed_ripple", {"--ripple", "0,1"}, {{"Edit2", "0,1"}, {"Edit3", "1,134718"}},
@@ -134,6 +142,8 @@ TEST_P(CliDesignRunTable, LeavesTheWindowAsTheStepsMadeIt) {
     expected["saved"] = nullptr;
     expected["response"] = nullptr;
     expected["spice"] = nullptr;
+    expected["touchstone"] = nullptr;
+    expected["bom"] = nullptr;
     // The design's check follows the window's keys, there when a design was made; its
     // contents have tests of their own.
     nlohmann::ordered_json report = jsonreport(run);
@@ -156,6 +166,10 @@ TEST(CliDesignRunButtons, SetTheTopologyFlagsOfTheState) {
     EXPECT_FALSE(both.state.parallel);
     EXPECT_FALSE(both.state.lowpass);
     EXPECT_EQ(both.window.lines(List::Memo2)[1], "1      cap       ser     244.61");
+    // With --table-only the buttons are never clicked.
+    const DesignRun tableOnly = rundesign({.seriesFirst = true, .highPass = true, .tableOnly = true});
+    EXPECT_TRUE(tableOnly.state.parallel);
+    EXPECT_TRUE(tableOnly.state.lowpass);
 }
 
 // ---- saving ----------------------------------------------------------------------------

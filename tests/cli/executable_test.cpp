@@ -90,7 +90,7 @@ const StatusRow kStatuses[] = {
     {"unknown_option", {"--bogus"}, 2, "tarvo-cli: unknown option '--bogus'\nUsage: tarvo-cli "},
     {"missing_value", {"--save"}, 2, "tarvo-cli: option '--save' needs a value\nUsage: tarvo-cli "},
     {"sweep_option_alone", {"--points", "11"}, 2,
-     "tarvo-cli: --fstart, --fstop, --points and --log need --response or --spice\nUsage: tarvo-cli "},
+     "tarvo-cli: --fstart, --fstop, --points and --log need --response, --spice or --touchstone\nUsage: tarvo-cli "},
     {"sweep_refused", {"--points", "1", "--response", "lp.cir"}, 1, "The sweep needs from 2 to 1000000 points.\n"},
     {"mask_figure_refused", {"--stop-db", "-1", "--save", "lp.cir"}, 2,
      "tarvo-cli: --stop-db must not be negative, not '-1'\nUsage: tarvo-cli "},

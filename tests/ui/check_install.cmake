@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that a Linux desktop finds the
-# program there, and the program its analysis windows: the executable, its desktop entry,
-# both icon sizes and the analysis windows' plugin; then runs the plugin test from the
-# installed program's folder, where it must load the installed plugin.
+# program there, and the program its analysis windows: the executables, the desktop
+# entry, both icon sizes, the manual page and the analysis windows' plugin; then runs the
+# plugin test from the installed program's folder, where it must load the installed plugin.
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DPLUGIN_DIR=... -DPLUGIN_FILE=...
 #               -DPLUGIN_TEST=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -17,7 +17,8 @@ foreach(installed
     ${PLUGIN_DIR}/${PLUGIN_FILE}
     share/applications/tarvo.desktop
     share/icons/hicolor/scalable/apps/tarvo.svg
-    share/icons/hicolor/32x32/apps/tarvo.png)
+    share/icons/hicolor/32x32/apps/tarvo.png
+    share/man/man1/tarvo-cli.1.gz)
   if(NOT EXISTS "${PREFIX}/${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

@@ -245,7 +245,8 @@ void ResponseWindowTest::analysisMenuFollowsTheOthers() {
     }
     QCOMPARE(items,
              QStringList({"Frequency &Response...=FrequencyResponse1", "&Schematic...=Schematic1",
-                          "Export &SPICE netlist...=ExportSPICEnetlist1"}));
+                          "Export &SPICE netlist...=ExportSPICEnetlist1",
+                          "Export Design S&heet (PDF)...=ExportDesignSheet1"}));
 }
 
 void ResponseWindowTest::windowIsMadeOnlyWhenFirstOpened() {

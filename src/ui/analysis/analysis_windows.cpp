@@ -1,10 +1,14 @@
 #include "ui/analysis/analysis_windows.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "analysis/frequency_sweep.h"
+#include "circuit/file_replacement.h"
 #include "circuit/spice_netlist.h"
+#include "ui/analysis/design_sheet.h"
 #include "ui/analysis/response_window.h"
 #include "ui/analysis/schematic_window.h"
 #include "ui/common/error_boundary.h"
@@ -24,7 +28,7 @@ void AnalysisWindows::designchanged(const DesignSnapshot& design) {
 
 ResponseWindow& AnalysisWindows::responsewindow() {
     if (!responseWindow_) {
-        responseWindow_ = new ResponseWindow(&mainWindow_);
+        responseWindow_ = new ResponseWindow(settings_, driver_, &mainWindow_);
         if (design_) responseWindow_->showdesign(*design_);
     }
     return *responseWindow_;
@@ -63,6 +67,28 @@ void AnalysisWindows::exportspicenetlist() {
         showinformationbox(&mainWindow_, QStringLiteral("SPICE netlist saved for ngspice; \"ngspice -b ") +
                                              QFileInfo(*path).fileName() + QStringLiteral("\" writes S21 in dB to ") +
                                              QString::fromStdString(spicedatafilename(netlistPath)));
+    });
+}
+
+void AnalysisWindows::exportdesignsheet() {
+    runguarded(&mainWindow_, [this] {
+        if (!design_) throw AnalysisError("There is no design to export yet: click Design Filter first");
+        const Ladder ladder = responseladder(*design_);
+        const SweepSpan span = responseWindow_ ? responseWindow_->spanfor(ladder) : defaultspan(ladder);
+        // Made before the dialog: no name is asked for a sheet that cannot be made.
+        const DesignSheet sheet(
+            DesignSheetData{*design_, settings_.series(), settings_.maskentries(), span, QDate::currentDate(), {}},
+            sheetpagesize(QLocale::system()));
+        const std::optional<QString> path = runsavefiledialog(
+            &mainWindow_, QStringLiteral("SaveDesignSheetDialog"), QStringLiteral("Export Design Sheet"),
+            {{QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf")}}, lastSheetPath_);
+        if (!path) return;
+        replacefile(QFile::encodeName(*path).toStdString(), sheet.pdfbytes().toStdString());
+        lastSheetPath_ = *path;
+        showinformationbox(&mainWindow_, QStringLiteral("Design sheet saved as ") + QFileInfo(*path).fileName() +
+                                             (sheet.pagesize().id() == QPageSize::Letter
+                                                  ? QStringLiteral(", one page of US Letter")
+                                                  : QStringLiteral(", one page of A4")));
     });
 }
 

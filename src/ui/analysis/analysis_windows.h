@@ -23,6 +23,7 @@ public:
     void showresponse() override;
     void showschematic() override;
     void exportspicenetlist() override;
+    void exportdesignsheet() override;
 
 private:
     ResponseWindow& responsewindow();
@@ -35,6 +36,7 @@ private:
     QPointer<ResponseWindow> responseWindow_;  // a child of the main window
     QPointer<SchematicWindow> schematicWindow_;  // a child of the main window
     QString lastNetlistPath_;
+    QString lastSheetPath_;
 };
 
 // The analysis windows as a program that links them in makes them, instead of loading

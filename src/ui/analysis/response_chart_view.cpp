@@ -1,5 +1,6 @@
 #include "ui/analysis/response_chart_view.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
@@ -27,6 +28,15 @@ constexpr double kDbAxisTop = 5;
 constexpr double kDbAxisLowestFoot = -100;
 constexpr double kDbAxisHighestFoot = -10;
 constexpr int kNoteGap = 6;
+// How far below the mask's lowest limit the dB axis reaches at least, so that the limit
+// shows as an edge and not as the axis's foot.
+constexpr double kMaskLimitClearanceDb = 5;
+
+const QColor kS21Colour(0x1f, 0x4e, 0xb4);
+const QColor kS11Colour(0xc8, 0x32, 0x1e);
+// The forbidden regions are tinted, translucent enough that the curves show through them.
+const QColor kS21MaskColour(0x50, 0x50, 0x50);
+constexpr int kMaskFillAlpha = 45;
 
 // A tick interval of 1, 2 or 5 times a power of ten that cuts `range` into about
 // `wanted` pieces, the nearest of the three on a logarithmic scale.
@@ -100,6 +110,14 @@ QPen curvepen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine, qreal wi
     return pen;
 }
 
+// The standard-value curves: dashes short enough that the legend's short stroke shows
+// them too (Qt's dashed pen draws it nearly solid).
+QPen standardcurvepen(const QColor& colour) {
+    QPen pen = curvepen(colour);
+    pen.setDashPattern({2.5, 1.5});  // in pen widths
+    return pen;
+}
+
 }  // namespace
 
 // Made with its chart, which the view owns from the start: the view's other constructor
@@ -113,16 +131,27 @@ ResponseChartView::ResponseChartView(QWidget* parent) : QChartView(new QChart, p
 
     QChart* plot = chart();
     plot->setTitleFont(designfont(15, true));
-    plot->legend()->setAlignment(Qt::AlignTop);
+    // A column at the right: beside the standard-value curves and the mask the entries
+    // outgrow one row, which the legend would fill by cutting every name short.
+    plot->legend()->setAlignment(Qt::AlignRight);
+    // Each entry drawn as its curve is, so that the dashed standard-value curves and the
+    // dotted ripple mark tell apart from the solid ones there too.
+    plot->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     plot->legend()->setFont(designfont(12));
     plot->setLocalizeNumbers(true);
 
-    s21_ = addseries("S21", curvepen(QColor(0x1f, 0x4e, 0xb4)));
-    s11_ = addseries("S11", curvepen(QColor(0xc8, 0x32, 0x1e)));
+    // In this order in the legend: each ideal curve beside its standard-value one.
+    s21_ = addseries("S21", curvepen(kS21Colour));
+    s21Standard_ = addseries("S21Standard", standardcurvepen(kS21Colour));
+    s11_ = addseries("S11", curvepen(kS11Colour));
+    s11Standard_ = addseries("S11Standard", standardcurvepen(kS11Colour));
     groupDelay_ = addseries("GroupDelay", curvepen(QColor(0x1e, 0x8c, 0x3c), Qt::SolidLine, 1.5));
     groupDelay_->setName(QStringLiteral("Group delay"));
     cutoffMark_ = addseries("CutoffMark3dB", curvepen(QColor(0x50, 0x50, 0x50), Qt::DashLine, 1));
     rippleCutoffMark_ = addseries("RippleCutoffMark", curvepen(QColor(0x80, 0x50, 0xa0), Qt::DotLine, 1.5));
+    passbandMask_ = addregion("PassbandMask", kS21MaskColour);
+    stopbandMask_ = addregion("StopbandMask", kS21MaskColour);
+    returnLossMask_ = addregion("ReturnLossMask", kS11Colour);
 
     dbAxis_ = new QValueAxis;
     dbAxis_->setObjectName(QStringLiteral("DbAxis"));
@@ -131,7 +160,11 @@ ResponseChartView::ResponseChartView(QWidget* parent) : QChartView(new QChart, p
     dbAxis_->setRange(kDbAxisLowestFoot, kDbAxisTop);
     keepticksround(*dbAxis_, 8);
     plot->addAxis(dbAxis_, Qt::AlignLeft);
-    for (QLineSeries* series : {s21_, s11_, cutoffMark_, rippleCutoffMark_}) series->attachAxis(dbAxis_);
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{
+             s21_, s21Standard_, s11_, s11Standard_, cutoffMark_, rippleCutoffMark_, passbandMask_, stopbandMask_,
+             returnLossMask_}) {
+        series->attachAxis(dbAxis_);
+    }
 
     delayAxis_ = new QValueAxis;
     delayAxis_->setObjectName(QStringLiteral("DelayAxis"));
@@ -166,6 +199,20 @@ QLineSeries* ResponseChartView::addseries(const char* name, const QPen& pen) {
     series->setPen(pen);
     chart()->addSeries(series);
     return series;
+}
+
+QAreaSeries* ResponseChartView::addregion(const char* name, const QColor& colour) {
+    auto* region = new QAreaSeries;
+    region->setObjectName(QString::fromLatin1(name));
+    // The region owns its two bounding lines; the chart owns the region.
+    region->setUpperSeries(new QLineSeries(region));
+    region->setLowerSeries(new QLineSeries(region));
+    QColor fill = colour;
+    fill.setAlpha(kMaskFillAlpha);
+    region->setBrush(fill);
+    region->setPen(curvepen(colour, Qt::SolidLine, 1));
+    chart()->addSeries(region);
+    return region;
 }
 
 double ResponseChartView::plotx(double frequencyMhz) const {
@@ -210,7 +257,8 @@ void ResponseChartView::replacefrequencyaxis(FrequencyScale scale, double startM
 }
 
 void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<ResponsePoint>& sweep,
-                                  FrequencyScale scale, const QString& title, const QString& note) {
+                                  FrequencyScale scale, const QString& title, const QString& note,
+                                  const PlotComparison& comparison) {
     hidecursor();
     chart()->zoomReset();
     chart()->setLocale(axislocale());
@@ -220,6 +268,8 @@ void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<Respon
         return;
     }
 
+    // The standard-value curves only beside an ideal sweep of the same frequencies.
+    const bool standardShown = comparison.standardSweep.size() == sweep.size();
     double lowestDb = 0;
     double lowestDelayNs = 0;
     double highestDelayNs = 0;
@@ -230,10 +280,25 @@ void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<Respon
         lowestDelayNs = std::min(lowestDelayNs, point.groupDelayNs);
         highestDelayNs = std::max(highestDelayNs, point.groupDelayNs);
     }
+    if (standardShown) {
+        for (const ResponsePoint& point : comparison.standardSweep) {
+            for (double db : {point.s21Db, point.s11Db}) {
+                if (std::isfinite(db)) lowestDb = std::min(lowestDb, db);
+            }
+        }
+    }
+    if (comparison.mask) {
+        lowestDb = std::min(lowestDb, -comparison.mask->stopAttenuationMinDb - kMaskLimitClearanceDb);
+        if (comparison.mask->returnLossMinDb) {
+            lowestDb = std::min(lowestDb, -*comparison.mask->returnLossMinDb - kMaskLimitClearanceDb);
+        }
+    }
     const double footDb = std::clamp(std::floor(lowestDb / 10) * 10, kDbAxisLowestFoot, kDbAxisHighestFoot);
 
     const double startMhz = sweep.front().frequencyMhz;
     const double stopMhz = sweep.back().frequencyMhz;
+    startMhz_ = startMhz;
+    stopMhz_ = stopMhz;
     replacefrequencyaxis(scale, startMhz, stopMhz);
 
     QList<QPointF> s21;
@@ -253,6 +318,29 @@ void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<Respon
     s21_->replace(s21);
     s11_->replace(s11);
     groupDelay_->replace(delay);
+
+    s21_->setName(standardShown ? QStringLiteral("S21 ideal") : QStringLiteral("S21"));
+    s11_->setName(standardShown ? QStringLiteral("S11 ideal") : QStringLiteral("S11"));
+    if (standardShown) {
+        QList<QPointF> standardS21;
+        QList<QPointF> standardS11;
+        standardS21.reserve(static_cast<qsizetype>(sweep.size()));
+        standardS11.reserve(static_cast<qsizetype>(sweep.size()));
+        for (const ResponsePoint& point : comparison.standardSweep) {
+            const double x = plotx(point.frequencyMhz);
+            standardS21.append({x, point.s21Db});
+            standardS11.append({x, std::isfinite(point.s11Db) ? point.s11Db : footDb});
+        }
+        s21Standard_->replace(standardS21);
+        s11Standard_->replace(standardS11);
+        s21Standard_->setName(QStringLiteral("S21 ") + comparison.standardLabel);
+        s11Standard_->setName(QStringLiteral("S11 ") + comparison.standardLabel);
+    } else {
+        s21Standard_->clear();
+        s11Standard_->clear();
+    }
+    s21Standard_->setVisible(standardShown);
+    s11Standard_->setVisible(standardShown);
 
     dbAxis_->setRange(footDb, kDbAxisTop);
     delayAxis_->setRange(lowestDelayNs, highestDelayNs > lowestDelayNs ? highestDelayNs * 1.1 : lowestDelayNs + 1);
@@ -274,6 +362,12 @@ void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<Respon
                   named("Ripple cutoff", ladder.rippleCutoffMhz));
     }
 
+    if (comparison.mask) {
+        placemask(ladder, *comparison.mask, footDb);
+    } else {
+        for (QAreaSeries* region : {passbandMask_, stopbandMask_, returnLossMask_}) hideregion(region);
+    }
+
     for (QAbstractAxis* axis : {frequencyAxis_, static_cast<QAbstractAxis*>(dbAxis_)}) axis->setVisible(true);
     delayAxis_->setVisible(groupDelayShown_);
     s21_->setVisible(true);
@@ -283,6 +377,49 @@ void ResponseChartView::showsweep(const Ladder& ladder, const std::vector<Respon
     chart()->setTitle(title);
     note_->setText(note);
     placenote();
+}
+
+void ResponseChartView::placemask(const Ladder& ladder, const RequirementMask& mask, double footDb) {
+    const QLocale numbers = axislocale();
+    // Four digits name a limit in the legend; the fields beside the plot hold it in full.
+    const auto decibels = [&numbers](double db) { return numbers.toString(db, 'g', 4) + QStringLiteral(" dB"); };
+    const Band band = passband(ladder, mask.passEdgeMhz);
+    // S21 must stay above the largest passband loss over the passband, and below the
+    // smallest attenuation from the stopband edge on: beyond it for a low pass, below it for
+    // a high pass, to the end of the plot.
+    placeregion(passbandMask_, band.lowMhz, band.highMhz, footDb, -mask.passLossMaxDb,
+                QStringLiteral("Mask: loss \u2264 ") + decibels(mask.passLossMaxDb));
+    const double stopLowMhz = ladder.lowpass ? mask.stopEdgeMhz : startMhz_;
+    const double stopHighMhz = ladder.lowpass ? stopMhz_ : mask.stopEdgeMhz;
+    placeregion(stopbandMask_, stopLowMhz, stopHighMhz, -mask.stopAttenuationMinDb, kDbAxisTop,
+                QStringLiteral("Mask: attenuation \u2265 ") + decibels(mask.stopAttenuationMinDb));
+    if (mask.returnLossMinDb) {
+        // S11 must stay below the negative of the smallest return loss over the passband.
+        placeregion(returnLossMask_, band.lowMhz, band.highMhz, -*mask.returnLossMinDb, kDbAxisTop,
+                    QStringLiteral("Mask: return loss \u2265 ") + decibels(*mask.returnLossMinDb));
+    } else {
+        hideregion(returnLossMask_);
+    }
+}
+
+void ResponseChartView::placeregion(QAreaSeries* region, double lowMhz, double highMhz, double bottomDb, double topDb,
+                                    const QString& name) {
+    const double fromMhz = std::max(lowMhz, startMhz_);
+    const double toMhz = std::min(highMhz, stopMhz_);
+    if (!(fromMhz < toMhz && bottomDb < topDb)) {
+        hideregion(region);
+        return;
+    }
+    region->upperSeries()->replace({{plotx(fromMhz), topDb}, {plotx(toMhz), topDb}});
+    region->lowerSeries()->replace({{plotx(fromMhz), bottomDb}, {plotx(toMhz), bottomDb}});
+    region->setName(name);
+    region->setVisible(true);
+}
+
+void ResponseChartView::hideregion(QAreaSeries* region) {
+    region->upperSeries()->clear();
+    region->lowerSeries()->clear();
+    region->setVisible(false);
 }
 
 void ResponseChartView::placemark(QLineSeries* mark, double frequencyMhz, double startMhz, double stopMhz,
@@ -305,9 +442,10 @@ void ResponseChartView::showmessage(const QString& title, const QString& note) {
     hidecursor();
     frequenciesMhz_.clear();
     for (QAbstractSeries* series : chart()->series()) {
-        static_cast<QLineSeries*>(series)->clear();
+        if (auto* line = qobject_cast<QLineSeries*>(series)) line->clear();
         series->setVisible(false);
     }
+    for (QAreaSeries* region : {passbandMask_, stopbandMask_, returnLossMask_}) hideregion(region);
     for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(false);
     chart()->legend()->setVisible(false);
     chart()->setTitle(title);

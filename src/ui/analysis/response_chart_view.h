@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QChartView>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "analysis/frequency_sweep.h"
 #include "analysis/ladder.h"
 #include "analysis/ladder_response.h"
+#include "analysis/requirement_mask.h"
 
+class QAreaSeries;
 class QGraphicsLineItem;
 class QGraphicsSimpleTextItem;
 class QAbstractAxis;
@@ -16,6 +19,16 @@ class QLineSeries;
 class QValueAxis;
 
 namespace tarvo {
+
+// What the plot shows beside the ideal response.
+struct PlotComparison {
+    // The standard-value ladder's response at the ideal sweep's frequencies, and what its
+    // curves are called ("E24/E12"); empty: only the ideal curves show.
+    std::vector<ResponsePoint> standardSweep;
+    QString standardLabel;
+    // The requirement, drawn as its forbidden regions; nothing: no regions.
+    std::optional<RequirementMask> mask;
+};
 
 // The plot of the response window: S21 and S11 in dB and, on a second axis at the right,
 // the group delay in ns, against the frequency in MHz on a linear or logarithmic axis (on
@@ -26,8 +39,16 @@ namespace tarvo {
 // Dragging a rectangle zooms into it and a right click zooms back out. While the mouse is
 // over the plot a vertical line marks the sweep point nearest to it.
 //
-// Series and marks are found by their object names: "S21", "S11", "GroupDelay",
-// "CutoffMark3dB", "RippleCutoffMark"; the axes by "FrequencyAxis", "DbAxis", "DelayAxis".
+// Beside the ideal curves it can draw the standard-value ladder's S21 and S11, dashed in
+// the same colours, and the requirement mask as translucent regions where a curve must not
+// go, the way a datasheet draws it: below the largest passband loss over the passband and
+// above the smallest attenuation from the stopband edge on (S21), above the smallest
+// return loss over the passband (S11).
+//
+// Series and marks are found by their object names: "S21", "S11", "S21Standard",
+// "S11Standard", "GroupDelay", "CutoffMark3dB", "RippleCutoffMark", and the regions
+// "PassbandMask", "StopbandMask", "ReturnLossMask" (QAreaSeries whose upper and lower
+// lines bound them); the axes by "FrequencyAxis", "DbAxis", "DelayAxis".
 class ResponseChartView : public QChartView {
     Q_OBJECT
 
@@ -35,12 +56,17 @@ public:
     explicit ResponseChartView(QWidget* parent = nullptr);
 
     // Draws `sweep` of `ladder` (its points in order of frequency) on a `scale` frequency
-    // axis from the first point to the last. The points are drawn as computed, except that
-    // an S11 of -infinity (an exactly matched port) is drawn at the foot of the dB axis.
-    // The dB axis runs from +5 dB down to the multiple of 10 dB at or below the lowest
-    // finite value of the two curves, but no lower than -100 dB and no higher than -10 dB.
+    // axis from the first point to the last, with what `comparison` adds. The points are
+    // drawn as computed, except that an S11 of -infinity (an exactly matched port) is drawn
+    // at the foot of the dB axis. The dB axis runs from +5 dB down to the multiple of 10 dB
+    // at or below the lowest finite value of the curves (and 5 dB below the mask's
+    // stopband and return-loss limits, so that they show), but no lower than -100 dB and
+    // no higher than -10 dB. The ideal curves are called "S21" and "S11" alone, or "S21
+    // ideal" and "S11 ideal" beside standard-value curves. Each region spans the plot's
+    // frequencies it covers, from its limit to the top or foot of the dB axis, and hides
+    // when it covers none of them.
     void showsweep(const Ladder& ladder, const std::vector<ResponsePoint>& sweep, FrequencyScale scale,
-                   const QString& title, const QString& note);
+                   const QString& title, const QString& note, const PlotComparison& comparison = {});
     // Empties the plot, hides its axes, and shows `title` and `note` in its place.
     void showmessage(const QString& title, const QString& note);
     // Shows or hides the group delay curve with its axis.
@@ -63,6 +89,13 @@ protected:
 
 private:
     QLineSeries* addseries(const char* name, const QPen& pen);
+    QAreaSeries* addregion(const char* name, const QColor& colour);
+    // Shows `region` over lowMhz..highMhz (clipped to the plot's span) between two levels,
+    // or hides it when nothing of it lies inside the span.
+    void placeregion(QAreaSeries* region, double lowMhz, double highMhz, double bottomDb, double topDb,
+                     const QString& name);
+    void hideregion(QAreaSeries* region);
+    void placemask(const Ladder& ladder, const RequirementMask& mask, double footDb);
     // Puts a new frequency axis in place of the old one, for the scale and the span.
     void replacefrequencyaxis(FrequencyScale scale, double startMhz, double stopMhz);
     // Where a frequency lies along the frequency axis: the frequency itself on a linear
@@ -77,6 +110,11 @@ private:
 
     QLineSeries* s21_;
     QLineSeries* s11_;
+    QLineSeries* s21Standard_;
+    QLineSeries* s11Standard_;
+    QAreaSeries* passbandMask_;
+    QAreaSeries* stopbandMask_;
+    QAreaSeries* returnLossMask_;
     QLineSeries* groupDelay_;
     QLineSeries* cutoffMark_;
     QLineSeries* rippleCutoffMark_;
@@ -86,6 +124,8 @@ private:
     QGraphicsSimpleTextItem* note_;
     QGraphicsLineItem* cursor_;
     std::vector<double> frequenciesMhz_;  // of the drawn points, ascending
+    double startMhz_ = 0;                 // the drawn span
+    double stopMhz_ = 0;
     FrequencyScale scale_ = FrequencyScale::Linear;
     bool groupDelayShown_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,14 +12,23 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "analysis/order_estimate.h"
 #include "circuit/file_replacement.h"
 #include "circuit/response_csv.h"
 #include "text/errors.h"
 #include "text/number_text.h"
+#include "ui/analysis/analysis_settings.h"
+#include "ui/analysis/figure_text.h"
+#include "ui/analysis/mask_fields.h"
+#include "ui/analysis/order_panel.h"
+#include "ui/analysis/parts_table.h"
+#include "ui/analysis/response_chart_view.h"
+#include "ui/analysis/series_controls.h"
+#include "ui/analysis/verdict_view.h"
+#include "ui/common/analysis_workbench.h"
 #include "ui/common/design_font.h"
 #include "ui/common/error_boundary.h"
 #include "ui/common/file_save_dialog.h"
-#include "ui/analysis/response_chart_view.h"
 
 namespace tarvo {
 namespace {
@@ -27,17 +37,34 @@ constexpr const char* kReadoutHint = "Point at the plot to read S21, S11 and the
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString dbtext(double db) {
+QString readoutdb(double db) {
     // An exactly matched port reflects nothing: -infinity dB.
     if (!std::isfinite(db)) return db < 0 ? QStringLiteral("-\u221E dB") : QStringLiteral("+\u221E dB");
-    return text(formatfixed(db, 10, 3)) + QStringLiteral(" dB");
+    return dbtext(db);
 }
 
 QString pointtext(const ResponsePoint& point) {
-    return text(formatfixed(point.frequencyMhz, 12, 4)) + QStringLiteral(" MHz:   S21 ") + dbtext(point.s21Db) +
+    return text(formatfixed(point.frequencyMhz, 12, 4)) + QStringLiteral(" MHz:   S21 ") + readoutdb(point.s21Db) +
            QStringLiteral(", ") + text(formatfixed(point.s21Degrees, 6, 1)) + QStringLiteral("\u00B0   S11 ") +
-           dbtext(point.s11Db) + QStringLiteral("   group delay ") + text(formatfixed(point.groupDelayNs, 12, 3)) +
+           readoutdb(point.s11Db) + QStringLiteral("   group delay ") + text(formatfixed(point.groupDelayNs, 12, 3)) +
            QStringLiteral(" ns");
+}
+
+// The standard-value ladder at the same point, after the ideal one.
+QString standardpointtext(const ResponsePoint& point, const QString& label) {
+    return QStringLiteral("   ") + label + QStringLiteral(": S21 ") + readoutdb(point.s21Db) +
+           QStringLiteral(", S11 ") + readoutdb(point.s11Db);
+}
+
+MaskEntries entriesof(const RequirementMask& mask) {
+    return {mask.passEdgeMhz, mask.passLossMaxDb, mask.stopEdgeMhz, mask.stopAttenuationMinDb, mask.returnLossMinDb};
+}
+
+QGroupBox* creategroup(QWidget& parent, const QString& title, QWidget* content) {
+    auto* group = new QGroupBox(title, &parent);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(content);
+    return group;
 }
 
 // The plot's heading: what was designed, between which resistances, as the listing
@@ -84,12 +111,13 @@ SweepSpan SpanChoice::spanfor(const Ladder& ladder) const {
     return {startMhz, stopMhz, points, scale};
 }
 
-ResponseWindow::ResponseWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+ResponseWindow::ResponseWindow(AnalysisSettings& settings, DesignDriver& driver, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), driver_(driver) {
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(QStringLiteral("Frequency Response"));
     setFont(designfont(13));
     createcontrols();
-    resize(980, 660);
+    resize(1340, 900);
     redraw();
 }
 
@@ -103,6 +131,11 @@ void ResponseWindow::createcontrols() {
     LogarithmicBox = createcheckbox(*this, "LogarithmicBox", QStringLiteral("&Logarithmic frequency"), false);
     GroupDelayBox = createcheckbox(*this, "GroupDelayBox", QStringLiteral("&Group delay"), false);
     Chart = new ResponseChartView(this);
+    SeriesPanel = new SeriesControls(settings_, this);
+    MaskPanel = new MaskFields(this);
+    OrderSuggestion = new OrderPanel(this);
+    Verdict = new VerdictView(this);
+    Parts = new PartsTable(this);
     ReadoutLabel = new QLabel(QString::fromLatin1(kReadoutHint), this);
     ReadoutLabel->setObjectName(QStringLiteral("ReadoutLabel"));
     ReadoutLabel->setTextFormat(Qt::PlainText);
@@ -139,9 +172,27 @@ void ResponseWindow::createcontrols() {
     buttonRow->addWidget(SaveSweepButton);
     buttonRow->addWidget(CloseButton);
 
+    // The plot takes what room there is; the check's controls stand at its right, its
+    // results under it.
+    auto* sidePanel = new QVBoxLayout;
+    sidePanel->addWidget(creategroup(*this, QStringLiteral("Standard values"), SeriesPanel));
+    sidePanel->addWidget(creategroup(*this, QStringLiteral("Requirement mask"), MaskPanel));
+    sidePanel->addWidget(creategroup(*this, QStringLiteral("Number of elements"), OrderSuggestion));
+    sidePanel->addStretch(1);
+
+    auto* plotRow = new QHBoxLayout;
+    plotRow->addWidget(Chart, 1);
+    plotRow->addLayout(sidePanel);
+
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addWidget(Verdict, 3);
+    checkRow->addWidget(Parts, 2);
+    Parts->setFixedHeight(Verdict->sizeHint().height());
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(spanRow);
-    layout->addWidget(Chart, 1);
+    layout->addLayout(plotRow, 1);
+    layout->addLayout(checkRow);
     layout->addWidget(ReadoutLabel);
     layout->addLayout(buttonRow);
 
@@ -156,6 +207,10 @@ void ResponseWindow::createcontrols() {
     connect(SaveSweepButton, &QPushButton::clicked, this, &ResponseWindow::savesweep);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(Chart, &ResponseChartView::hovered, this, &ResponseWindow::showreadout);
+    connect(MaskPanel, &MaskFields::applied, this, &ResponseWindow::applymask);
+    connect(MaskPanel, &MaskFields::followdesign, this, &ResponseWindow::followdefaultmask);
+    connect(OrderSuggestion, &OrderPanel::useelementcount, this, &ResponseWindow::useelementcount);
+    connect(&settings_, &AnalysisSettings::changed, this, &ResponseWindow::followsettings);
 }
 
 void ResponseWindow::showresponse() {
@@ -172,27 +227,89 @@ void ResponseWindow::showdesign(const DesignSnapshot& design) {
 
 void ResponseWindow::redraw() {
     sweep_.clear();
+    standardSweep_.clear();
+    check_.reset();
+    checkProblem_.clear();
     shownSpan_.reset();
+    drawnSeries_ = settings_.series();
+    drawnEntries_ = settings_.maskentries();
     showreadout(-1);
     if (!design_) {
         Chart->showmessage(QStringLiteral("No design yet"),
                            QStringLiteral("Click \"Design Filter\" in the main window: this window then draws the "
                                           "response of every design"));
         showchoice();
+        showcheck();
         return;
     }
     try {
         const Ladder ladder = responseladder(*design_);
+        // The check does not depend on the span: a span that cannot be swept still leaves it.
+        checkladder(ladder);
         shownSpan_ = choice_.spanfor(ladder);
         sweep_ = sweepresponse(ladder, *shownSpan_);
-        Chart->showsweep(ladder, sweep_, shownSpan_->scale, designtitle(ladder), text(inductorlossnote(*design_)));
+        PlotComparison comparison;
+        if (drawnSeries_.anychosen()) {
+            const Ladder standard = check_ ? check_->analysed : standardladder(ladder, drawnSeries_);
+            standardSweep_ = sweepresponse(standard, *shownSpan_);
+            comparison.standardSweep = standardSweep_;
+            comparison.standardLabel = serieslabel(drawnSeries_);
+        }
+        if (check_) comparison.mask = check_->mask;
+        QString note = text(inductorlossnote(*design_));
+        if (drawnSeries_.anychosen()) {
+            note += QStringLiteral("; dashed: standard values, capacitors ") +
+                    seriestext(drawnSeries_.capacitorSeries) + QStringLiteral(", inductors ") +
+                    seriestext(drawnSeries_.inductorSeries);
+        }
+        Chart->showsweep(ladder, sweep_, shownSpan_->scale, designtitle(ladder), note, comparison);
     } catch (const Error& error) {
         // The design itself succeeded; why its response cannot be drawn is this window's
         // to tell, in place of the plot, not a box over the main window.
         sweep_.clear();
+        standardSweep_.clear();
         Chart->showmessage(QStringLiteral("This design cannot be drawn"), text(withfullstop(error.message())));
+        if (!check_ && checkProblem_.isEmpty()) {
+            checkProblem_ = QStringLiteral("This design cannot be checked: ") + text(withfullstop(error.message()));
+        }
     }
     showchoice();
+    showcheck();
+}
+
+void ResponseWindow::checkladder(const Ladder& ladder) {
+    try {
+        check_ = checkdesign(ladder, drawnSeries_, drawnEntries_);
+    } catch (const Error& error) {
+        // Entries that an earlier design took may not fit this one (a stopband edge on the
+        // wrong side of a new cutoff): the response still draws, and the verdict says why
+        // there is none.
+        check_.reset();
+        checkProblem_ = QStringLiteral("The mask cannot be used: ") + text(withfullstop(error.message()));
+    }
+}
+
+void ResponseWindow::showcheck() {
+    const std::optional<RequirementMask> mask = check_ ? check_->mask : std::nullopt;
+    MaskPanel->showmask(mask, settings_.maskentries(), settings_.maskentries() == MaskEntries{}, design_.has_value());
+    if (!design_) {
+        Verdict->showproblem(QStringLiteral("No design yet"), false);
+    } else if (check_) {
+        Verdict->showcheck(*check_);
+    } else {
+        Verdict->showproblem(checkProblem_, true);
+    }
+    if (check_) {
+        Parts->showparts(check_->parts, check_->choice);
+    } else {
+        Parts->clearparts();
+    }
+    std::optional<OrderQuestion> question;
+    if (design_ && mask) {
+        question = OrderQuestion{design_->state.ripple, design_->state.fcut, check_->ideal.lowpass, mask->stopEdgeMhz,
+                                 mask->stopAttenuationMinDb};
+    }
+    OrderSuggestion->setquestion(question);
 }
 
 void ResponseWindow::showchoice() {
@@ -300,7 +417,46 @@ void ResponseWindow::showreadout(int pointIndex) {
         ReadoutLabel->setText(QString::fromLatin1(kReadoutHint));
         return;
     }
-    ReadoutLabel->setText(pointtext(sweep_[static_cast<std::size_t>(pointIndex)]));
+    const auto index = static_cast<std::size_t>(pointIndex);
+    QString readout = pointtext(sweep_[index]);
+    if (index < standardSweep_.size()) readout += standardpointtext(standardSweep_[index], serieslabel(drawnSeries_));
+    ReadoutLabel->setText(readout);
+}
+
+void ResponseWindow::applymask() {
+    runguarded(this, [this] {
+        // Fields left as the window wrote them keep the mask as it is, following the design or not.
+        if (!MaskPanel->edited()) return;
+        const MaskEntries candidate = MaskPanel->entered();
+        // Refused before it is taken: a mask that this design cannot be checked against
+        // never reaches the other windows.
+        if (design_) defaultmask(responseladder(*design_), candidate);
+        settings_.setmaskentries(candidate);
+    });
+    // The fields show the mask in force: the one entered when it was taken, the earlier
+    // one when it was refused.
+    showcheck();
+}
+
+void ResponseWindow::followdefaultmask(bool follow) {
+    if (follow) {
+        settings_.setmaskentries({});
+    } else if (check_ && check_->mask) {
+        // Letting go of the default mask keeps the mask on the screen, now fixed.
+        settings_.setmaskentries(entriesof(*check_->mask));
+    }
+    showcheck();
+}
+
+void ResponseWindow::followsettings() {
+    if (settings_.series() == drawnSeries_ && settings_.maskentries() == drawnEntries_) return;
+    redraw();
+}
+
+void ResponseWindow::useelementcount(int elementCount) {
+    // The main window reports its own failures; a design that succeeds comes back here
+    // through showdesign.
+    driver_.useelementcount(elementCount);
 }
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/design_check.h"
 #include "analysis/frequency_sweep.h"
 #include "analysis/ladder.h"
 #include "analysis/ladder_response.h"
@@ -17,7 +18,14 @@ class QPushButton;
 
 namespace tarvo {
 
+class AnalysisSettings;
+class DesignDriver;
+class MaskFields;
+class OrderPanel;
+class PartsTable;
 class ResponseChartView;
+class SeriesControls;
+class VerdictView;
 
 // How the window chooses the frequencies of its sweep.
 struct SpanChoice {
@@ -38,13 +46,22 @@ struct SpanChoice {
 // of the sweep (CSV). It draws each design the main window hands it, with the inductor Q
 // that design's Q text gives (lossless when it gives none, as the plot then says).
 //
+// Beside the plot it checks the design against its requirement (checkdesign): the
+// standard-value series of capacitors and inductors, whose ladder's response is drawn
+// beside the ideal one; the requirement mask, editable, drawn as forbidden regions; under
+// the plot the verdict with each figure's margin and the parts table with the ideal and
+// standard values; and "Suggest N", whose answer can be designed at once through the main
+// window. The series and the mask entries live in the shared AnalysisSettings, which the
+// window follows whichever window changes them.
+//
 // The main window creates it when the user first opens it; from then on it is only shown
 // and hidden, and keeps following the designs while hidden.
 class ResponseWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ResponseWindow(QWidget* parent = nullptr);
+    // `settings` and `driver` outlive the window.
+    ResponseWindow(AnalysisSettings& settings, DesignDriver& driver, QWidget* parent = nullptr);
 
     // Draws the response of a design that has just succeeded, and keeps it for every later
     // change of the span. Never reports a failure in a box: a design whose response cannot
@@ -65,6 +82,10 @@ private slots:
     void savepicture();
     void savesweep();
     void showreadout(int pointIndex);
+    void applymask();
+    void followdefaultmask(bool follow);
+    void followsettings();
+    void useelementcount(int elementCount);
 
 private:
     void createcontrols();
@@ -75,10 +96,23 @@ private:
     void redraw();
     // Sets the span controls to the choice in force and the span last swept.
     void showchoice();
+    // Checks the design against the settings' series and mask; a check that fails is told
+    // in the verdict's place and leaves check_ empty.
+    void checkladder(const Ladder& ladder);
+    // Shows the check (or why there is none) in the mask fields, the verdict, the parts
+    // table and the order panel.
+    void showcheck();
 
+    AnalysisSettings& settings_;
+    DesignDriver& driver_;
     std::optional<DesignSnapshot> design_;
     SpanChoice choice_;
     std::vector<ResponsePoint> sweep_;     // as drawn; empty when nothing is
+    std::vector<ResponsePoint> standardSweep_;  // of the standard-value ladder, as drawn; empty when none is
+    std::optional<DesignCheck> check_;     // of the last design with the settings drawn
+    QString checkProblem_;                 // why there is no check, when there is a design
+    StandardValueChoice drawnSeries_;      // the settings last drawn
+    MaskEntries drawnEntries_;
     std::optional<SweepSpan> shownSpan_;  // of the last sweep, drawn or refused; nothing before a design
     QString shownStart_;  // the span fields' texts as the window last wrote them
     QString shownStop_;
@@ -93,6 +127,11 @@ private:
     QCheckBox* LogarithmicBox;
     QCheckBox* GroupDelayBox;
     ResponseChartView* Chart;
+    SeriesControls* SeriesPanel;
+    MaskFields* MaskPanel;
+    OrderPanel* OrderSuggestion;
+    VerdictView* Verdict;
+    PartsTable* Parts;
     QLabel* ReadoutLabel;
     QLabel* StatusLabel;
     QPushButton* SavePictureButton;

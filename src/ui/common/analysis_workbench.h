@@ -37,6 +37,9 @@ public:
     // "Export SPICE netlist...": the netlist of the last design over the response
     // window's span (the default span when that window was never opened).
     virtual void exportspicenetlist() = 0;
+    // "Export Design Sheet (PDF)...": the one-page design sheet of the last design, with the
+    // shared series and mask and the response window's span, on the locale's paper.
+    virtual void exportdesignsheet() = 0;
 };
 
 // The analysis windows for `mainWindow`, whose children they become, and which they

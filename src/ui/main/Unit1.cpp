@@ -199,6 +199,8 @@ void Tform1::createmenu() {
     Schematic1->setObjectName(QStringLiteral("Schematic1"));
     ExportSPICEnetlist1 = Analysis1->addAction(QStringLiteral("Export &SPICE netlist..."));
     ExportSPICEnetlist1->setObjectName(QStringLiteral("ExportSPICEnetlist1"));
+    ExportDesignSheet1 = Analysis1->addAction(QStringLiteral("Export Design S&heet (PDF)..."));
+    ExportDesignSheet1->setObjectName(QStringLiteral("ExportDesignSheet1"));
 }
 
 void Tform1::connecthandlers() {
@@ -226,6 +228,7 @@ void Tform1::connecthandlers() {
     connect(FrequencyResponse1, &QAction::triggered, this, &Tform1::FrequencyResponse1Click);
     connect(Schematic1, &QAction::triggered, this, &Tform1::Schematic1Click);
     connect(ExportSPICEnetlist1, &QAction::triggered, this, &Tform1::ExportSPICEnetlist1Click);
+    connect(ExportDesignSheet1, &QAction::triggered, this, &Tform1::ExportDesignSheet1Click);
 }
 
 void Tform1::settaborder() {
@@ -339,6 +342,8 @@ void Tform1::FrequencyResponse1Click() { withanalysiswindows(&AnalysisWorkbench:
 void Tform1::Schematic1Click() { withanalysiswindows(&AnalysisWorkbench::showschematic); }
 
 void Tform1::ExportSPICEnetlist1Click() { withanalysiswindows(&AnalysisWorkbench::exportspicenetlist); }
+
+void Tform1::ExportDesignSheet1Click() { withanalysiswindows(&AnalysisWorkbench::exportdesignsheet); }
 
 void Tform1::AboutTarvo1Click() {
     if (!aboutWindow_) return;

@@ -66,6 +66,7 @@ public slots:
     void FrequencyResponse1Click();
     void Schematic1Click();
     void ExportSPICEnetlist1Click();
+    void ExportDesignSheet1Click();
 
     // Shows the window again, activated and in front, with the focus on the control that
     // had it when the About window took over.
@@ -151,6 +152,7 @@ private:
     QAction* FrequencyResponse1;
     QAction* Schematic1;
     QAction* ExportSPICEnetlist1;
+    QAction* ExportDesignSheet1;
 };
 
 }  // namespace tarvo

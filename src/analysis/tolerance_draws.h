@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "analysis/tolerance_analysis.h"
+
+namespace tarvo {
+
+// Trials are drawn in blocks of kTrialsPerDrawBlock: block b holds trials b·64 + 1 to
+// b·64 + 64, and one std::mt19937_64 seeded by std::seed_seq{seed (low, high 32 bits),
+// b (low, high)} draws them in order, each trial its elements in order, element 1 first.
+// Trial i's values are so a function of the seed and i alone, whichever thread draws the
+// block; seeding a generator per block instead of per trial spreads the cost of the
+// seeding (some 20 µs) over 64 trials.
+inline constexpr std::int64_t kTrialsPerDrawBlock = 64;
+
+// The normalised draws of one block: for each element a variate u in [-1, 1], the element
+// then taking nominal·(1 + u·t) for its kind's tolerance t. Uniform: u from
+// std::uniform_real_distribution on [-1, 1). Gaussian: u = z/3 for z from
+// std::normal_distribution(0, 1), z drawn again while |z| > 3, so σ = t/3 truncated to ±t.
+// Every element is drawn whatever its tolerance, so a 0 % tolerance changes no other
+// element's draw. The distributions are the standard library's: their values are fixed
+// for one library (libstdc++ here) and may differ in another.
+class DrawBlock {
+public:
+    DrawBlock(std::uint64_t seed, ToleranceDistribution distribution, std::int64_t block);
+
+    // The variates of the block's next trial, elementCount of them, into `variates`.
+    void next(double* variates, int elementCount);
+
+private:
+    std::mt19937_64 engine_;
+    ToleranceDistribution distribution_;
+    std::uniform_real_distribution<double> uniform_{-1.0, 1.0};
+    std::normal_distribution<double> normal_{0.0, 1.0};
+};
+
+// The block that holds trial `trial` (from 1), and the trial's place in it (from 0).
+inline std::int64_t drawblockof(std::int64_t trial) {
+    return (trial - 1) / kTrialsPerDrawBlock;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,90 @@
+#include "analysis/tolerance_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "analysis/vector_width.h"
+
+namespace tarvo {
+namespace {
+
+constexpr double kThreeDb = 3.0102999566398119521;  // 10·log10(2)
+// As measuremask: an edge within this of 3 dB is the crossing itself, and −S11 is at
+// least −1000 dB, so the reflection at least 10^-100.
+constexpr double kEdgeToleranceDb = 1e-9;
+constexpr double kLowestReflection = 1e-100;
+constexpr double kNanoPerPico = 1e-3;
+constexpr double kMhzPerRadianPerNanosecond = 159.15494309189533577;  // 10^3/(2π)
+constexpr double kGoldenFraction = 0.3819660112501051518;          // (3 − √5)/2
+// Successive parabolic interpolation gains some 1.3 digits a step on a smooth maximum:
+// from a bracket of two samples, 6 steps leave the value far inside 0.001 dB.
+constexpr int kRefineSteps = 6;
+// The 3 dB crossing to 1e-13 relative in ω; the Illinois steps converge superlinearly
+// and rarely take more than a dozen.
+constexpr double kRootTolerance = 1e-13;
+constexpr int kRootSteps = 100;
+// The chain tests its range before every kRangeCheckSections-th section, as the extended
+// response does, scaling a lane by 2^-kRescaleBits once its |I| passes 2^kRescaleBits: a
+// double holds 2^1023, and four sections of parts below 2^90 ohms or siemens each cannot
+// take I from 2^256 past it.
+constexpr int kRescaleBits = 256;
+constexpr int kRangeCheckSections = 4;
+const double kRescaleLimit = std::ldexp(1.0, 2 * kRescaleBits);  // on |I|²
+const double kRescaleFactor = std::ldexp(1.0, -kRescaleBits);
+
+}  // namespace
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq")
+namespace lanes8 {
+#define TARVO_LANES 8
+#include "analysis/tolerance_lanes.inc"
+#undef TARVO_LANES
+}  // namespace lanes8
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace lanes4 {
+#define TARVO_LANES 4
+#include "analysis/tolerance_lanes.inc"
+#undef TARVO_LANES
+}  // namespace lanes4
+#pragma GCC pop_options
+
+namespace lanes2 {
+#define TARVO_LANES 2
+#include "analysis/tolerance_lanes.inc"
+#undef TARVO_LANES
+}  // namespace lanes2
+
+void measuretrials(const EnginePlan& plan, const TrialBatch& batch, EngineWants wants, EngineFigures* figures) {
+    switch (batch.lanes) {
+        case 8: lanes8::measure(plan, batch, wants, figures); break;
+        case 4: lanes4::measure(plan, batch, wants, figures); break;
+        default: lanes2::measure(plan, batch, wants, figures); break;
+    }
+}
+
+void measurevariants(const EnginePlan& plan, const TrialBatch& batch, const TrialBatch& halved,
+                     EngineFigures* figures) {
+    switch (batch.lanes) {
+        case 8: lanes8::measurevariants(plan, batch, halved, figures); break;
+        case 4: lanes4::measurevariants(plan, batch, halved, figures); break;
+        default: lanes2::measurevariants(plan, batch, halved, figures); break;
+    }
+}
+
+void sweeptrials(const EnginePlan& plan, const TrialBatch& batch, std::size_t first, std::size_t count,
+                 double* powers, std::size_t stride) {
+    switch (batch.lanes) {
+        case 8: lanes8::sweep(plan, batch, first, count, powers, stride); break;
+        case 4: lanes4::sweep(plan, batch, first, count, powers, stride); break;
+        default: lanes2::sweep(plan, batch, first, count, powers, stride); break;
+    }
+}
+
+}  // namespace tarvo

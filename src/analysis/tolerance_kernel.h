@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "analysis/ladder.h"
+#include "analysis/requirement_mask.h"
+
+namespace tarvo {
+
+// The fast engine of the tolerance analysis: the four mask figures of many trials at once,
+// in double precision, one trial in each vector lane (vectorlanes: 2, 4 or 8).
+//
+// Precision: each trial's element values are rounded to double once, and the chain
+// (V, I) runs in double from the load to the source as the extended response does; in the
+// passband and the transition band its values stay within a few orders of magnitude of 1,
+// so the chain keeps some 14 significant digits, and the figures are good to better than
+// 1e-9 dB. The extremes are refined far below 0.001 dB and the 3 dB crossing below 1e-9
+// relative; the accuracy that the analysis states (0.001 dB, 1e-6 relative) leaves room.
+
+// The most elements the engine takes (a design has at most 60).
+inline constexpr int kMaxEngineElements = 64;
+
+// What the fast engine needs of the nominal ladder, the mask and the sweep, prepared once
+// per run by makeengineplan (tolerance_plan.h). ω is in rad/ns: ω = 2π·10^-3·f(MHz).
+struct EnginePlan {
+    int elementCount = 0;
+    bool seriesFirst = false;   // element 1 is a series part
+    PartKind shuntKind = PartKind::Capacitor;
+    PartKind seriesKind = PartKind::Inductor;
+    double sourceOhms = 0;
+    double loadOhms = 0;
+    double availablePowerDb = 0;  // 10·log10(4·R_source·R_load): loss = 10·log10(|D|²) − this
+
+    RequirementMask mask;
+    bool lowpass = true;
+    // The passband's samples in ascending ω, both ends included, and the samples from the
+    // passband edge towards the stopband edge in that order, both edges included. They are
+    // spaced so that the phase of S21 of any trial turns at most π/32 between two samples
+    // (see makeengineplan), like the walk of measuremask.
+    std::vector<double> passbandOmega;
+    std::vector<double> transitionOmega;
+    std::vector<double> envelopeOmega;
+};
+
+// One trial's figures; cutoff3dbMhz is NaN where the loss does not cross 3 dB between
+// the edges (measuremask's nothing).
+struct EngineFigures {
+    double passbandLossDb;
+    double cutoff3dbMhz;
+    double stopbandAttenuationDb;
+    double returnLossMinDb;
+};
+
+// Which figures a call measures: the advice needs only what decides pass or fail.
+struct EngineWants {
+    bool cutoff = true;
+    bool returnLoss = true;
+};
+
+// The element values of one batch of trials, lane by lane: values[k·lanes + lane] in pF
+// or nH and lossOhms[k·lanes + lane] the series loss of an inductor (0 for a capacitor),
+// element k + 1; `lanes` is vectorlanes(). Every lane holds a trial: a batch that the
+// trials do not fill repeats one of them.
+struct TrialBatch {
+    int lanes;
+    const double* values;
+    const double* lossOhms;
+};
+
+// The figures of each lane of the batch into figures[0, lanes). What `wants` leaves out is
+// left unmeasured (NaN).
+void measuretrials(const EnginePlan& plan, const TrialBatch& batch, EngineWants wants, EngineFigures* figures);
+
+// The figures that decide pass or fail of every half-tolerance variant of a batch: variant
+// k (from 0) has element k + 1 at its value in `halved` (its half-tolerance value) and every
+// other element as in `batch`. Into figures[k·lanes + lane]: the passband loss, the
+// stopband attenuation and, when the mask limits it, the return loss (else NaN); no 3 dB
+// cutoff (NaN). The passband loss of a variant that fails in every lane on its samples
+// alone is its largest sample, which fails as the refined figure would.
+void measurevariants(const EnginePlan& plan, const TrialBatch& batch, const TrialBatch& halved,
+                     EngineFigures* figures);
+
+// |D|² = |V + R_source·I|² of each lane at plan.envelopeOmega[first, first + count), into
+// powers[(f − first)·stride + lane] (stride at least lanes); S21 in dB is
+// availablePowerDb − 10·log10(|D|²). Far beyond the range of a double (S21 below some
+// −3000 dB) it is +infinity.
+void sweeptrials(const EnginePlan& plan, const TrialBatch& batch, std::size_t first, std::size_t count,
+                 double* powers, std::size_t stride);
+
+}  // namespace tarvo

@@ -1,0 +1,128 @@
+#include "analysis/tolerance_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string>
+
+#include "analysis/ladder_response.h"
+
+namespace tarvo {
+namespace {
+
+constexpr double kRadiansPerNanosecondPerMhz = 6.283185307179586477e-3;  // 2π·10^-3
+constexpr double kPhaseStepRadians = 3.141592653589793238 / 32;
+constexpr int kLeastSteps = 64;
+constexpr double kHighPassBandFactor = 10;
+
+struct DelaySample {
+    double frequencyMhz;
+    double delayNs;  // |τ|
+};
+
+// The nominal ladder's delay from `lowMhz` to `highMhz`, walked so that its phase turns at
+// most π/32 a step (a step that turned it more than twice that at its end is halved).
+std::vector<DelaySample> delaywalk(const LadderResponse& response, double lowMhz, double highMhz) {
+    std::vector<DelaySample> samples;
+    const double longestStep = (highMhz - lowMhz) / kLeastSteps;
+    const double shortestStep = (highMhz - lowMhz) * 1e-9;
+    double frequencyMhz = lowMhz;
+    double delayNs = std::fabs(response.at(frequencyMhz).groupDelayNs);
+    samples.push_back({frequencyMhz, delayNs});
+    while (frequencyMhz < highMhz) {
+        double step = longestStep;
+        if (kRadiansPerNanosecondPerMhz * delayNs * step > kPhaseStepRadians) {
+            step = kPhaseStepRadians / (kRadiansPerNanosecondPerMhz * delayNs);
+        }
+        step = std::max(step, shortestStep);
+        for (;;) {
+            const double next = std::min(frequencyMhz + step, highMhz);
+            const double nextDelay = std::fabs(response.at(next).groupDelayNs);
+            if (kRadiansPerNanosecondPerMhz * nextDelay * (next - frequencyMhz) <= 2 * kPhaseStepRadians ||
+                next - frequencyMhz <= shortestStep) {
+                frequencyMhz = next;
+                delayNs = nextDelay;
+                break;
+            }
+            step = (next - frequencyMhz) / 2;
+        }
+        samples.push_back({frequencyMhz, delayNs});
+    }
+    return samples;
+}
+
+// Samples of [lowMhz, highMhz] in ascending ω, both ends included, spaced by the largest
+// delay that a trial may have near each frequency (see makeengineplan).
+std::vector<double> bandsamples(const LadderResponse& response, double lowMhz, double highMhz, double tolerance) {
+    const double longestStep = (highMhz - lowMhz) / kLeastSteps;
+    const std::vector<DelaySample> delays =
+        delaywalk(response, lowMhz * (1 - tolerance), (highMhz + longestStep) * (1 + tolerance));
+
+    // The largest delay in a window that only moves up: a deque of candidates.
+    std::deque<std::size_t> window;
+    std::size_t next = 0;
+    std::size_t first = 0;
+    std::vector<double> omegas;
+    double frequencyMhz = lowMhz;
+    for (;;) {
+        omegas.push_back(kRadiansPerNanosecondPerMhz * frequencyMhz);
+        if (frequencyMhz >= highMhz) break;
+        const double windowLow = frequencyMhz * (1 - tolerance);
+        const double windowHigh = (frequencyMhz + longestStep) * (1 + tolerance);
+        while (next < delays.size() && delays[next].frequencyMhz <= windowHigh) {
+            while (!window.empty() && delays[window.back()].delayNs <= delays[next].delayNs) window.pop_back();
+            window.push_back(next++);
+        }
+        // Keep the last sample below the window too: the delay between it and the first
+        // one inside is not known better than by both.
+        while (first + 1 < delays.size() && delays[first + 1].frequencyMhz <= windowLow) ++first;
+        while (!window.empty() && window.front() < first) window.pop_front();
+        const double delayNs = (1 + tolerance) * (window.empty() ? 0 : delays[window.front()].delayNs);
+        double step = longestStep;
+        if (kRadiansPerNanosecondPerMhz * delayNs * step > kPhaseStepRadians) {
+            step = kPhaseStepRadians / (kRadiansPerNanosecondPerMhz * delayNs);
+        }
+        frequencyMhz = std::min(frequencyMhz + step, highMhz);
+    }
+    return omegas;
+}
+
+}  // namespace
+
+EnginePlan makeengineplan(const Ladder& nominal, const RequirementMask& mask, double largestTolerance,
+                          const std::vector<double>& envelopeFrequenciesMhz) {
+    if (nominal.parts.empty()) throw AnalysisError("The design has no elements to analyse");
+    if (nominal.parts.size() > static_cast<std::size_t>(kMaxEngineElements)) {
+        throw AnalysisError("The tolerance analysis takes at most " + std::to_string(kMaxEngineElements) +
+                            " elements");
+    }
+    checkmask(mask, nominal.lowpass);
+    const LadderResponse response(nominal);
+
+    EnginePlan plan;
+    plan.elementCount = static_cast<int>(nominal.parts.size());
+    plan.seriesFirst = !nominal.parts.front().shunt;
+    for (const LadderPart& part : nominal.parts) (part.shunt ? plan.shuntKind : plan.seriesKind) = part.kind;
+    plan.sourceOhms = nominal.sourceOhms;
+    plan.loadOhms = nominal.loadOhms;
+    plan.availablePowerDb =
+        static_cast<double>(10 * std::log10(4 * static_cast<long double>(nominal.sourceOhms) * nominal.loadOhms));
+    plan.mask = mask;
+    plan.lowpass = nominal.lowpass;
+
+    const double tolerance = largestTolerance;
+    if (nominal.lowpass) {
+        plan.passbandOmega = bandsamples(response, 0, mask.passEdgeMhz, tolerance);
+        plan.transitionOmega = bandsamples(response, mask.passEdgeMhz, mask.stopEdgeMhz, tolerance);
+    } else {
+        plan.passbandOmega = bandsamples(response, mask.passEdgeMhz, kHighPassBandFactor * mask.passEdgeMhz, tolerance);
+        plan.transitionOmega = bandsamples(response, mask.stopEdgeMhz, mask.passEdgeMhz, tolerance);
+        std::reverse(plan.transitionOmega.begin(), plan.transitionOmega.end());
+    }
+    for (double frequencyMhz : envelopeFrequenciesMhz) {
+        plan.envelopeOmega.push_back(kRadiansPerNanosecondPerMhz * frequencyMhz);
+    }
+    return plan;
+}
+
+}  // namespace tarvo

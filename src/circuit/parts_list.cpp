@@ -1,0 +1,70 @@
+#include "circuit/parts_list.h"
+
+#include <initializer_list>
+
+#include "circuit/file_replacement.h"
+#include "circuit/plain_number.h"
+#include "circuit/series_name.h"
+
+namespace tarvo {
+namespace {
+
+void checkstandardladder(const Ladder& ideal, const Ladder& standard) {
+    bool same = standard.parts.size() == ideal.parts.size();
+    for (std::size_t k = 0; same && k < ideal.parts.size(); ++k) {
+        same = standard.parts[k].kind == ideal.parts[k].kind && standard.parts[k].shunt == ideal.parts[k].shunt;
+    }
+    if (!same) throw AnalysisError("The standard values do not belong to the design");
+}
+
+// One line of the list; appended cell by cell (g++ 12 warns falsely about a chain of
+// string sums).
+std::string row(std::initializer_list<std::string> cells) {
+    std::string line;
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (!first) line += ',';
+        line += cell;
+        first = false;
+    }
+    line += '\n';
+    return line;
+}
+
+}  // namespace
+
+std::string partslistcsv(const Ladder& ideal, const std::optional<PartsListStandardValues>& standard,
+                         const std::optional<PartsListTolerances>& tolerances) {
+    if (standard) checkstandardladder(ideal, standard->ladder);
+    std::string text = std::string(kPartsListHeader) + "\n";
+    for (std::size_t k = 0; k < ideal.parts.size(); ++k) {
+        const LadderPart& part = ideal.parts[k];
+        const bool capacitor = part.kind == PartKind::Capacitor;
+        std::string series;
+        std::string standardValue;
+        if (standard) {
+            const std::string& name = capacitor ? standard->capacitorSeries : standard->inductorSeries;
+            if (namesaseries(name)) {
+                series = name;
+                standardValue = plainnumber(standard->ladder.parts[k].listedValue);
+            }
+        }
+        const std::string tolerance =
+            tolerances ? plainnumber(capacitor ? tolerances->capacitorPercent : tolerances->inductorPercent) : "";
+        std::string designator(1, capacitor ? 'C' : 'L');
+        designator += std::to_string(k + 1);
+        text += row({designator, capacitor ? "cap" : "ind", plainnumber(part.listedValue), capacitor ? "pF" : "nH",
+                     standardValue, series, tolerance, part.shunt ? "par" : "ser"});
+    }
+    text += row({"RS", "res", plainnumber(ideal.sourceOhms), "ohm", "", "", "", "ser"});
+    text += row({"RL", "res", plainnumber(ideal.loadOhms), "ohm", "", "", "", "par"});
+    return text;
+}
+
+void savepartslist(const std::string& path, const Ladder& ideal,
+                   const std::optional<PartsListStandardValues>& standard,
+                   const std::optional<PartsListTolerances>& tolerances) {
+    replacefile(path, partslistcsv(ideal, standard, tolerances));
+}
+
+}  // namespace tarvo

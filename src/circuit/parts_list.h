@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "analysis/ladder.h"
+
+namespace tarvo {
+
+inline constexpr const char* kPartsListHeader =
+    "designator,part,value,unit,standard_value,series,tolerance_pct,connection";
+
+// The standard values bought in place of the ideal ones: the standard-value ladder (the
+// ideal ladder's parts in the same order, each value replaced by its series value) and
+// the name of the series of each kind ("E24"); an empty or "none" name means that kind
+// keeps its ideal values.
+struct PartsListStandardValues {
+    Ladder ladder;
+    std::string capacitorSeries;
+    std::string inductorSeries;
+};
+
+// The tolerances of the tolerance analysis, in percent.
+struct PartsListTolerances {
+    double capacitorPercent;
+    double inductorPercent;
+};
+
+// The parts list as comma-separated values for purchasing: the header kPartsListHeader,
+// then one row per element from the load, then the source and load resistors; for the
+// 5-element 0.1 dB low pass at 10 MHz and 50 ohms, capacitors from E24 with 5 %
+// tolerance, inductors ideal with 10 %:
+//   C1,cap,414.21965368517647,pF,390,E24,5,par
+//   L2,ind,1238.1773667932146,nH,,,10,ser
+//   ...
+//   RS,res,50,ohm,,,,ser
+//   RL,res,50,ohm,,,,par
+// The designator is C or L with the element number k, element 1 at the load, as in the
+// design listing; the part and connection are the listing's words ("cap"/"ind",
+// "par"/"ser"). The value is the ideal value in pF or nH; standard_value and series are
+// empty for a kind without a series; tolerance_pct is empty without tolerances. The
+// source resistor RS sits in the line between the generator and the ladder ("ser"), the
+// load resistor RL from the line to ground ("par"); both are the design's exact
+// terminations, with no series or tolerance. Numbers are the shortest text that reads
+// back as the same double, with "." whatever the user's decimal separator; every line
+// ends with "\n".
+//
+// Throws AnalysisError when the standard-value ladder does not have the ideal ladder's
+// parts (count, kind and connection).
+std::string partslistcsv(const Ladder& ideal, const std::optional<PartsListStandardValues>& standard = {},
+                         const std::optional<PartsListTolerances>& tolerances = {});
+
+// Writes partslistcsv to path, whole or not at all. Throws AnalysisError as partslistcsv
+// does, before anything touches the disk, or FileError.
+void savepartslist(const std::string& path, const Ladder& ideal,
+                   const std::optional<PartsListStandardValues>& standard = {},
+                   const std::optional<PartsListTolerances>& tolerances = {});
+
+}  // namespace tarvo

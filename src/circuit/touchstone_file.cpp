@@ -1,0 +1,114 @@
+#include "circuit/touchstone_file.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "analysis/two_port.h"
+#include "circuit/file_replacement.h"
+#include "circuit/plain_number.h"
+#include "circuit/series_name.h"
+
+namespace tarvo {
+namespace {
+
+// The format writes magnitudes in dB and has no text for an exact 0.
+constexpr double kExactZeroDb = -1000;
+
+void appendcomment(std::string& text, const std::string& lines) {
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) text += "! " + line + "\n";
+}
+
+void appendparameter(std::string& text, const ScatteringParameter& s) {
+    const bool zero = std::isinf(s.db) && s.db < 0;
+    text += ' ' + plainnumber(zero ? kExactZeroDb : s.db) + ' ' + plainnumber(zero ? 0 : s.degrees);
+}
+
+std::string termination(const Ladder& ladder) {
+    std::string text = "Port 1: source end, source resistance " + plainnumber(ladder.sourceOhms) + " ohms\n" +
+                       "Port 2: load end, load resistance " + plainnumber(ladder.loadOhms) + " ohms\n" +
+                       "Both ports are referenced to " + plainnumber(ladder.loadOhms) +
+                       " ohms, the load resistance.\n";
+    if (ladder.sourceOhms != ladder.loadOhms) {
+        text += "The source resistance differs from the reference by design, as in an even-order\n"
+                "Chebyshev ladder: renormalise port 1 to it for the gain between the terminations.\n";
+    }
+    if (ladder.inductorQ) {
+        text += "Inductor Q " + plainnumber(static_cast<double>(*ladder.inductorQ)) +
+                ": each inductor has the series loss resistance 2*pi*fcut*L/Q, fcut = " +
+                plainnumber(ladder.cutoffMhz) + " MHz.\n";
+    } else {
+        text += "Lossless inductors.\n";
+    }
+    text += "Capacitors are ideal.\n";
+    return text;
+}
+
+std::string elements(const Ladder& ladder) {
+    std::string text = "Elements from the load: designator, value, connection\n";
+    for (std::size_t k = 0; k < ladder.parts.size(); ++k) {
+        const LadderPart& part = ladder.parts[k];
+        const bool capacitor = part.kind == PartKind::Capacitor;
+        text += "  " + std::string(capacitor ? "C" : "L") + std::to_string(k + 1) + ' ' +
+                plainnumber(part.listedValue) + (capacitor ? " pF " : " nH ") + (part.shunt ? "par" : "ser");
+        if (!capacitor && part.lossOhms > 0) text += ", loss " + plainnumber(part.lossOhms) + " ohms";
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string touchstonetext(const Ladder& ladder, const std::vector<double>& frequenciesMhz,
+                           const std::string& caption) {
+    std::vector<double> above;
+    for (double frequencyMhz : frequenciesMhz) {
+        if (frequencyMhz != 0) above.push_back(frequencyMhz);
+    }
+    if (above.empty()) throw AnalysisError("The Touchstone file needs a frequency above 0 MHz");
+    const std::vector<TwoPortPoint> points = twoportsweep(ladder, above, ladder.loadOhms);
+
+    std::string text = "! Two-port S-parameters of an LC ladder filter, written by Tarvo\n";
+    appendcomment(text, caption);
+    appendcomment(text, termination(ladder));
+    appendcomment(text, elements(ladder));
+    text += "! freq[MHz] |S11|[dB] ang(S11)[deg] |S21|[dB] ang(S21)[deg] |S12|[dB] ang(S12)[deg] "
+            "|S22|[dB] ang(S22)[deg]\n";
+    text += "# MHZ S DB R " + plainnumber(ladder.loadOhms) + "\n";
+    for (const TwoPortPoint& p : points) {
+        text += plainnumber(p.frequencyMhz);
+        for (const ScatteringParameter& s : {p.s11, p.s21, p.s12, p.s22}) appendparameter(text, s);
+        text += '\n';
+    }
+    return text;
+}
+
+void savetouchstone(const std::string& path, const Ladder& ladder, const std::vector<double>& frequenciesMhz,
+                    const std::string& caption) {
+    replacefile(path, touchstonetext(ladder, frequenciesMhz, caption));
+}
+
+std::string designcaption(const Ladder& ladder, double rippleDb, const std::string& capacitorSeries,
+                          const std::string& inductorSeries) {
+    std::string response;
+    if (rippleDb > 0) {
+        response = plainnumber(rippleDb) + " dB Chebyshev";
+    } else if (rippleDb == 0) {
+        response = "Butterworth";
+    } else {
+        response = "equal-element";
+    }
+    const bool shuntFirst = ladder.parts.empty() || ladder.parts.front().shunt;
+    std::string caption = std::to_string(ladder.parts.size()) + "-element " + response +
+                          (ladder.lowpass ? " low pass" : " high pass") + ", 3 dB cutoff " +
+                          plainnumber(ladder.cutoffMhz) + " MHz, " + (shuntFirst ? "shunt" : "series") +
+                          " part next to the load";
+    if (namesaseries(capacitorSeries) || namesaseries(inductorSeries)) {
+        const auto named = [](const std::string& name) { return namesaseries(name) ? name : std::string("ideal"); };
+        caption += "\nStandard values: capacitors " + named(capacitorSeries) + ", inductors " + named(inductorSeries);
+    }
+    return caption;
+}
+
+}  // namespace tarvo

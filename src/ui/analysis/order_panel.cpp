@@ -1,0 +1,89 @@
+#include "ui/analysis/order_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/analysis/figure_text.h"
+
+namespace tarvo {
+namespace {
+
+bool samequestion(const OrderQuestion& a, const OrderQuestion& b) {
+    return a.rippleDb == b.rippleDb && a.cutoffMhz == b.cutoffMhz && a.lowpass == b.lowpass &&
+           a.stopEdgeMhz == b.stopEdgeMhz && a.stopAttenuationMinDb == b.stopAttenuationMinDb;
+}
+
+}  // namespace
+
+OrderPanel::OrderPanel(QWidget* parent) : QWidget(parent) {
+    SuggestNButton = new QPushButton(QStringLiteral("Suggest &N"), this);
+    SuggestNButton->setObjectName(QStringLiteral("SuggestNButton"));
+    SuggestNButton->setAutoDefault(false);
+    SuggestNButton->setToolTip(QStringLiteral(
+        "The smallest N whose lossless design, with this design's ripple and cutoff, meets the "
+        "mask's stopband attenuation at its stopband edge (closed form)"));
+    SuggestionLabel = new QLabel(this);
+    SuggestionLabel->setObjectName(QStringLiteral("SuggestionLabel"));
+    SuggestionLabel->setTextFormat(Qt::PlainText);
+    SuggestionLabel->setWordWrap(true);
+    UseNButton = new QPushButton(this);
+    UseNButton->setObjectName(QStringLiteral("UseNButton"));
+    UseNButton->setAutoDefault(false);
+    UseNButton->setToolTip(
+        QStringLiteral("Types N into the main window, then generates the table and designs"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SuggestNButton);
+    buttons->addWidget(UseNButton);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(SuggestionLabel);
+
+    connect(SuggestNButton, &QPushButton::clicked, this, &OrderPanel::suggest);
+    connect(UseNButton, &QPushButton::clicked, this, [this] {
+        if (answered_ && suggested_) emit useelementcount(*suggested_);
+    });
+    showanswer();
+}
+
+void OrderPanel::setquestion(const std::optional<OrderQuestion>& question) {
+    if (!(question && question_ && samequestion(*question, *question_))) answered_ = false;
+    question_ = question;
+    showanswer();
+}
+
+void OrderPanel::suggest() {
+    if (!question_) return;
+    suggested_ = suggestn(*question_);
+    answered_ = true;
+    showanswer();
+}
+
+void OrderPanel::showanswer() {
+    SuggestNButton->setEnabled(question_.has_value());
+    UseNButton->setVisible(answered_ && suggested_);
+    if (!answered_ || !question_) {
+        SuggestionLabel->setText(question_ ? QString()
+                                           : QStringLiteral("Needs a design and its mask"));
+        return;
+    }
+    const QString requirement = shortnumber(question_->stopAttenuationMinDb) +
+                                QStringLiteral(" dB at ") + shortnumber(question_->stopEdgeMhz) +
+                                QStringLiteral(" MHz");
+    if (suggested_) {
+        const QString n = QString::number(*suggested_);
+        SuggestionLabel->setText(QStringLiteral("N = ") + n + QStringLiteral(" meets ") +
+                                 requirement);
+        UseNButton->setText(QStringLiteral("Use N = ") + n);
+    } else {
+        SuggestionLabel->setText(QStringLiteral("No N up to ") +
+                                 QString::number(kLargestSuggestedOrder) +
+                                 QStringLiteral(" meets ") + requirement);
+    }
+}
+
+}  // namespace tarvo

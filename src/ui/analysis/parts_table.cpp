@@ -1,0 +1,79 @@
+#include "ui/analysis/parts_table.h"
+
+#include <QHeaderView>
+#include <cmath>
+
+#include "text/number_text.h"
+#include "ui/analysis/figure_text.h"
+
+namespace tarvo {
+namespace {
+
+enum Column { Element, Part, IdealValue, StandardValue, ErrorPercent, ColumnCount };
+
+QTableWidgetItem* cell(const QString& text, bool number) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
+                                  : Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+// "C1 cap par", "L2 ind ser": the listing's words for the part and its connection.
+QString parttext(const PartRow& part) {
+    const bool capacitor = part.kind == PartKind::Capacitor;
+    return (capacitor ? QStringLiteral("C") : QStringLiteral("L")) + QString::number(part.k) +
+           (capacitor ? QStringLiteral(" cap ") : QStringLiteral(" ind ")) +
+           (part.shunt ? QStringLiteral("par") : QStringLiteral("ser"));
+}
+
+// The listing's two decimals for a value as designed.
+QString listedtext(double value) {
+    return QString::fromStdString(formatfixed(value, 8, 2));
+}
+
+QString errortext(double errorPercent) {
+    // An error that rounds to nothing reads as such, never as "-0.00".
+    if (std::abs(errorPercent) < 0.005) return QStringLiteral("0.00");
+    const QString magnitude = QString::fromStdString(formatfixed(errorPercent, 6, 2));
+    return errorPercent > 0 ? QStringLiteral("+") + magnitude : magnitude;
+}
+
+}  // namespace
+
+PartsTable::PartsTable(QWidget* parent) : QTableWidget(0, ColumnCount, parent) {
+    setObjectName(QStringLiteral("PartsTable"));
+    setHorizontalHeaderLabels({QStringLiteral("Element"), QStringLiteral("Part"),
+                               QStringLiteral("Ideal (pF, nH)"),
+                               QStringLiteral("Standard (pF, nH)"), QStringLiteral("Error (%)")});
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
+}
+
+void PartsTable::clearparts() {
+    setRowCount(0);
+}
+
+void PartsTable::showparts(const std::vector<PartRow>& parts, const StandardValueChoice& choice) {
+    setRowCount(static_cast<int>(parts.size()));
+    for (int row = 0; row < rowCount(); ++row) {
+        const PartRow& part = parts[static_cast<std::size_t>(row)];
+        const ESeries series =
+            part.kind == PartKind::Capacitor ? choice.capacitorSeries : choice.inductorSeries;
+        setItem(row, Element, cell(QString::number(part.k), true));
+        setItem(row, Part, cell(parttext(part), false));
+        setItem(row, IdealValue, cell(listedtext(part.idealValue), true));
+        // A series value has at most three significant digits; an ideal one keeps the listing's
+        // form.
+        setItem(row, StandardValue,
+                cell(series == ESeries::None ? listedtext(part.analysedValue)
+                                             : shortnumber(part.analysedValue),
+                     true));
+        setItem(row, ErrorPercent, cell(errortext(part.errorPercent), true));
+    }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTableWidget>
+#include <vector>
+
+#include "analysis/design_check.h"
+
+namespace tarvo {
+
+// The parts of the analysed ladder, one row per element from element 1 at the load: the
+// element number, the part as the listing names it ("C1 cap par"), the ideal value, the
+// value analysed (the standard value, or the ideal one for a kind whose series is none)
+// and its error in percent. Read only.
+class PartsTable : public QTableWidget {
+    Q_OBJECT
+
+  public:
+    explicit PartsTable(QWidget* parent = nullptr);
+
+    void showparts(const std::vector<PartRow>& parts, const StandardValueChoice& choice);
+    void clearparts();
+};
+
+}  // namespace tarvo

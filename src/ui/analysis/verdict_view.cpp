@@ -1,0 +1,162 @@
+#include "ui/analysis/verdict_view.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+#include "ui/analysis/figure_text.h"
+#include "ui/common/design_font.h"
+
+namespace tarvo {
+namespace {
+
+enum Column { Figure, Measured, Limit, Margin, Ideal, ColumnCount };
+enum Row { PassbandLoss, StopbandAttenuation, ReturnLoss, Cutoff3db, RowCount };
+
+// A loss or return loss as measured; a port matched exactly reflects nothing.
+QString measuredtext(double db) {
+    if (!std::isfinite(db)) return QStringLiteral("\u221E dB");
+    return dbtext(db);
+}
+
+QString cutofftext(const std::optional<double>& cutoffMhz) {
+    return cutoffMhz ? shortnumber(*cutoffMhz, 7) + QStringLiteral(" MHz")
+                     : QStringLiteral("not between the edges");
+}
+
+void setlabelcolour(QLabel& label, const std::optional<QColor>& colour) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText,
+                     colour.value_or(label.parentWidget()->palette().color(QPalette::WindowText)));
+    label.setPalette(palette);
+}
+
+}  // namespace
+
+VerdictView::VerdictView(QWidget* parent) : QWidget(parent) {
+    VerdictLabel = new QLabel(this);
+    VerdictLabel->setObjectName(QStringLiteral("VerdictLabel"));
+    VerdictLabel->setTextFormat(Qt::PlainText);
+    VerdictLabel->setFont(designfont(14, true));
+    VerdictLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    FiguresTable = new QTableWidget(RowCount, ColumnCount, this);
+    FiguresTable->setObjectName(QStringLiteral("FiguresTable"));
+    FiguresTable->setHorizontalHeaderLabels({QStringLiteral("Figure"), QStringLiteral("Measured"),
+                                             QStringLiteral("Limit"), QStringLiteral("Margin"),
+                                             QStringLiteral("Ideal values")});
+    FiguresTable->verticalHeader()->hide();
+    FiguresTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FiguresTable->setSelectionMode(QAbstractItemView::NoSelection);
+    FiguresTable->setFocusPolicy(Qt::NoFocus);
+    FiguresTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FiguresTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FiguresTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FiguresTable->horizontalHeader()->setStretchLastSection(true);
+    FiguresTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FiguresTable->verticalHeader()->setDefaultSectionSize(FiguresTable->fontMetrics().height() + 6);
+    // Every row shows without scrolling.
+    FiguresTable->setFixedHeight(FiguresTable->horizontalHeader()->sizeHint().height() +
+                                 RowCount * FiguresTable->verticalHeader()->defaultSectionSize() +
+                                 2 * FiguresTable->frameWidth());
+
+    IdealVerdictLabel = new QLabel(this);
+    IdealVerdictLabel->setObjectName(QStringLiteral("IdealVerdictLabel"));
+    IdealVerdictLabel->setTextFormat(Qt::PlainText);
+    IdealVerdictLabel->setFont(designfont(12));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(VerdictLabel);
+    layout->addWidget(FiguresTable);
+    layout->addWidget(IdealVerdictLabel);
+    showproblem(QString(), false);
+}
+
+void VerdictView::showproblem(const QString& text, bool failure) {
+    VerdictLabel->setText(text);
+    setlabelcolour(*VerdictLabel, failure ? std::optional<QColor>(kFailColour) : std::nullopt);
+    for (int row = 0; row < RowCount; ++row) {
+        for (int column = 0; column < ColumnCount; ++column)
+            FiguresTable->setItem(row, column, nullptr);
+    }
+    FiguresTable->setColumnHidden(Ideal, true);
+    IdealVerdictLabel->clear();
+    IdealVerdictLabel->hide();
+}
+
+void VerdictView::showcheck(const DesignCheck& check) {
+    if (!check.mask || !check.figures || !check.verdict || !check.idealFigures) {
+        showproblem(QStringLiteral("No mask: the design has no elements"), false);
+        return;
+    }
+    const RequirementMask& mask = *check.mask;
+    const MaskFigures& figures = *check.figures;
+    const MaskVerdict& verdict = *check.verdict;
+    const bool standard = check.choice.anychosen();
+
+    const QString analysed =
+        standard ? QStringLiteral(" with standard values ") + serieslabel(check.choice)
+                 : QStringLiteral(" with the ideal values");
+    VerdictLabel->setText(
+        (verdict.pass ? QStringLiteral("Meets the mask") : QStringLiteral("Fails the mask")) +
+        analysed);
+    setlabelcolour(*VerdictLabel, verdict.pass ? kPassColour : kFailColour);
+
+    const Band band = passband(check.ideal, mask.passEdgeMhz);
+    const QString passbandText = shortnumber(band.lowMhz) + QStringLiteral(" to ") +
+                                 shortnumber(band.highMhz) + QStringLiteral(" MHz");
+    const auto setrow = [this](int row, const QStringList& texts,
+                               const std::optional<QColor>& colour) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(column < texts.size() ? texts[column] : QString());
+            if (colour && column != Ideal) item->setForeground(*colour);
+            FiguresTable->setItem(row, column, item);
+        }
+    };
+    const MaskFigures& ideal = *check.idealFigures;
+    setrow(PassbandLoss,
+           {QStringLiteral("Passband loss, ") + passbandText, dbtext(figures.passbandLossDb),
+            QStringLiteral("\u2264 ") + dbtext(mask.passLossMaxDb),
+            margintext(verdict.passbandLoss.marginDb), dbtext(ideal.passbandLossDb)},
+           verdict.passbandLoss.pass ? kPassColour : kFailColour);
+    setrow(StopbandAttenuation,
+           {QStringLiteral("Stopband attenuation at ") + shortnumber(mask.stopEdgeMhz) +
+                QStringLiteral(" MHz"),
+            dbtext(figures.stopbandAttenuationDb),
+            QStringLiteral("\u2265 ") + dbtext(mask.stopAttenuationMinDb),
+            margintext(verdict.stopbandAttenuation.marginDb), dbtext(ideal.stopbandAttenuationDb)},
+           verdict.stopbandAttenuation.pass ? kPassColour : kFailColour);
+    if (mask.returnLossMinDb && verdict.returnLoss) {
+        setrow(
+            ReturnLoss,
+            {QStringLiteral("Return loss, ") + passbandText, measuredtext(figures.returnLossMinDb),
+             QStringLiteral("\u2265 ") + dbtext(*mask.returnLossMinDb),
+             margintext(verdict.returnLoss->marginDb), measuredtext(ideal.returnLossMinDb)},
+            verdict.returnLoss->pass ? kPassColour : kFailColour);
+    } else {
+        setrow(
+            ReturnLoss,
+            {QStringLiteral("Return loss, ") + passbandText, measuredtext(figures.returnLossMinDb),
+             QStringLiteral("no limit"), QString(), measuredtext(ideal.returnLossMinDb)},
+            std::nullopt);
+    }
+    setrow(Cutoff3db,
+           {QStringLiteral("3 dB cutoff"), cutofftext(figures.cutoff3dbMhz), QString(), QString(),
+            cutofftext(ideal.cutoff3dbMhz)},
+           std::nullopt);
+
+    FiguresTable->setColumnHidden(Ideal, !standard);
+    IdealVerdictLabel->setVisible(standard);
+    if (standard) {
+        const MaskVerdict idealVerdict = judgemask(ideal, mask);
+        IdealVerdictLabel->setText(idealVerdict.pass
+                                       ? QStringLiteral("The ideal values meet the mask")
+                                       : QStringLiteral("The ideal values fail the mask"));
+    }
+}
+
+}  // namespace tarvo

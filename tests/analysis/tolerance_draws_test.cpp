@@ -1,0 +1,282 @@
+// The draws of the tolerance analysis: each element within its tolerance, the spread the
+// distribution promises, no correlation between elements, the same values for the same
+// seed and trial whatever else, and the settings that are refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "analysis/tolerance_analysis.h"
+#include "support/designed_ladder.h"
+
+namespace tarvo {
+namespace {
+
+using testing::designedladder;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A 5-element 0.1 dB Chebyshev low pass at 10 MHz into 50 ohms: capacitors 1, 3 and 5,
+// inductors 2 and 4.
+Ladder fiveelementladder() {
+    return designedladder({"chebyshev_5", "5", "0.1", true, true, 250.0L});
+}
+
+struct DrawRow {
+    const char* name;
+    ToleranceDistribution distribution;
+    double capacitorPercent;
+    double inductorPercent;
+};
+
+void PrintTo(const DrawRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const DrawRow kDraws[] = {
+    {"uniform_5_and_10_percent", ToleranceDistribution::Uniform, 5, 10},
+    {"gaussian_2_and_5_percent", ToleranceDistribution::Gaussian, 2, 5},
+    {"uniform_capacitors_exact", ToleranceDistribution::Uniform, 0, 10},
+    {"gaussian_inductors_exact", ToleranceDistribution::Gaussian, 20, 0},
+};
+
+// Each element's relative deviation (value/nominal − 1) over `trials` trials, element by
+// element.
+std::vector<std::vector<double>> deviations(const Ladder& nominal, const ToleranceSettings& settings,
+                                            std::int64_t trials) {
+    std::vector<std::vector<double>> byElement(nominal.parts.size());
+    for (std::int64_t trial = 1; trial <= trials; ++trial) {
+        const std::vector<double> values = trialvalues(nominal, settings, trial);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            byElement[k].push_back(values[k] / nominal.parts[k].listedValue - 1);
+        }
+    }
+    return byElement;
+}
+
+double mean(const std::vector<double>& x) {
+    double sum = 0;
+    for (double value : x) sum += value;
+    return sum / static_cast<double>(x.size());
+}
+
+double deviation(const std::vector<double>& x) {
+    const double m = mean(x);
+    double sum = 0;
+    for (double value : x) sum += (value - m) * (value - m);
+    return std::sqrt(sum / static_cast<double>(x.size() - 1));
+}
+
+double correlation(const std::vector<double>& x, const std::vector<double>& y) {
+    const double mx = mean(x), my = mean(y);
+    double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    return sxy / std::sqrt(sxx * syy);
+}
+
+// The standard deviation a distribution promises for the relative deviation at tolerance
+// t: uniform on [−t, t] has t/√3; a normal of σ = t/3 truncated at ±3σ has
+// σ·√(1 − 2·3·φ(3)/(2Φ(3) − 1)), φ and Φ the standard normal density and distribution.
+double promiseddeviation(ToleranceDistribution distribution, double t) {
+    if (distribution == ToleranceDistribution::Uniform) return t / std::sqrt(3.0);
+    const double density = std::exp(-4.5) / std::sqrt(2 * std::numbers::pi);
+    const double mass = std::erf(3 / std::sqrt(2.0));  // 2Φ(3) − 1
+    return t / 3 * std::sqrt(1 - 2 * 3 * density / mass);
+}
+
+class Draws : public ::testing::TestWithParam<DrawRow> {
+protected:
+    static constexpr std::int64_t kTrials = 4096;
+
+    ToleranceSettings settings() const {
+        ToleranceSettings s;
+        s.distribution = GetParam().distribution;
+        s.capacitorTolerancePercent = GetParam().capacitorPercent;
+        s.inductorTolerancePercent = GetParam().inductorPercent;
+        s.trials = kTrials;
+        s.seed = 20240611;
+        return s;
+    }
+
+    double tolerance(const LadderPart& part) const {
+        return (part.kind == PartKind::Capacitor ? GetParam().capacitorPercent : GetParam().inductorPercent) / 100;
+    }
+};
+
+TEST_P(Draws, StayWithinTheTolerance) {
+    const Ladder nominal = fiveelementladder();
+    const ToleranceSettings s = settings();
+    for (std::int64_t trial = 1; trial <= kTrials; ++trial) {
+        const std::vector<double> values = trialvalues(nominal, s, trial);
+        ASSERT_EQ(values.size(), nominal.parts.size());
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const double v = nominal.parts[k].listedValue;
+            const double t = tolerance(nominal.parts[k]);
+            ASSERT_GE(values[k], v * (1 - t)) << "trial " << trial << " element " << k + 1;
+            ASSERT_LE(values[k], v * (1 + t)) << "trial " << trial << " element " << k + 1;
+        }
+    }
+}
+
+TEST_P(Draws, SpreadAsTheDistributionPromises) {
+    const Ladder nominal = fiveelementladder();
+    const auto byElement = deviations(nominal, settings(), kTrials);
+    for (std::size_t k = 0; k < byElement.size(); ++k) {
+        const double t = tolerance(nominal.parts[k]);
+        if (t == 0) {
+            for (double d : byElement[k]) ASSERT_EQ(d, 0) << "element " << k + 1;
+            continue;
+        }
+        const double promised = promiseddeviation(GetParam().distribution, t);
+        // 4096 draws: the sample deviation is within some 3.3 % of the true one (3σ),
+        // the mean within 3σ/√n of 0.
+        EXPECT_NEAR(deviation(byElement[k]), promised, 0.04 * promised) << "element " << k + 1;
+        EXPECT_NEAR(mean(byElement[k]), 0, 3 * promised / std::sqrt(static_cast<double>(kTrials)))
+            << "element " << k + 1;
+    }
+}
+
+TEST_P(Draws, AreUncorrelatedBetweenElements) {
+    const Ladder nominal = fiveelementladder();
+    const auto byElement = deviations(nominal, settings(), kTrials);
+    // Independent draws: the sample correlation has a standard error of 1/√n.
+    const double bound = 4 / std::sqrt(static_cast<double>(kTrials));
+    for (std::size_t j = 0; j < byElement.size(); ++j) {
+        for (std::size_t k = j + 1; k < byElement.size(); ++k) {
+            if (tolerance(nominal.parts[j]) == 0 || tolerance(nominal.parts[k]) == 0) continue;
+            EXPECT_LT(std::fabs(correlation(byElement[j], byElement[k])), bound) << "elements " << j + 1 << ", " << k + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distributions, Draws, ::testing::ValuesIn(kDraws),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawsOfOneTrial, DependOnTheSeedAndTheTrialAlone) {
+    const Ladder nominal = fiveelementladder();
+    ToleranceSettings s;
+    s.seed = 0xFEEDFACECAFEBEEFull;
+    s.trials = 100;
+    const std::vector<double> trial70 = trialvalues(nominal, s, 70);
+
+    ToleranceSettings other = s;
+    other.trials = kMaxToleranceTrials;  // how many trials run changes no trial's values
+    other.threads = 7;
+    EXPECT_EQ(trialvalues(nominal, other, 70), trial70);
+    EXPECT_EQ(trialvalues(nominal, s, 70), trial70);  // drawn again, the same
+
+    other = s;
+    other.seed ^= std::uint64_t{1} << 40;  // the seed's high half counts too
+    EXPECT_NE(trialvalues(nominal, other, 70), trial70);
+    EXPECT_NE(trialvalues(nominal, s, 71), trial70);
+    EXPECT_NE(trialvalues(nominal, s, 70 - 64), trial70);  // the same place in the block before
+
+    // Tolerances scale the same draws: the 5 % deviation of an element is half the 10 % one.
+    ToleranceSettings tight = s;
+    tight.capacitorTolerancePercent = tight.inductorTolerancePercent = 5;
+    ToleranceSettings loose = s;
+    loose.capacitorTolerancePercent = loose.inductorTolerancePercent = 10;
+    const std::vector<double> tightValues = trialvalues(nominal, tight, 70);
+    const std::vector<double> looseValues = trialvalues(nominal, loose, 70);
+    for (std::size_t k = 0; k < tightValues.size(); ++k) {
+        const double v = nominal.parts[k].listedValue;
+        EXPECT_NEAR(tightValues[k] / v - 1, (looseValues[k] / v - 1) / 2, 1e-15) << "element " << k + 1;
+    }
+}
+
+TEST(TrialLadder, CarriesTheDrawnValuesAndTheirLosses) {
+    const Ladder nominal = fiveelementladder();
+    ToleranceSettings s;
+    s.inductorTolerancePercent = 10;
+    const Ladder trial = trialladder(nominal, s, 3);
+    const std::vector<double> values = trialvalues(nominal, s, 3);
+    ASSERT_EQ(trial.parts.size(), values.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        EXPECT_EQ(trial.parts[k].listedValue, values[k]);
+        EXPECT_EQ(trial.parts[k].kind, nominal.parts[k].kind);
+        EXPECT_EQ(trial.parts[k].shunt, nominal.parts[k].shunt);
+        // 2π·fcut·L/Q with fcut = 10 MHz, Q = 250, L in nH: ohms.
+        const double expectedLoss =
+            nominal.parts[k].kind == PartKind::Inductor ? 2 * std::numbers::pi * 10e6 * values[k] * 1e-9 / 250 : 0;
+        EXPECT_NEAR(trial.parts[k].lossOhms, expectedLoss, 1e-14);
+    }
+}
+
+struct RefusedRow {
+    const char* name;
+    void (*change)(ToleranceSettings&);
+    const char* message;
+};
+
+void PrintTo(const RefusedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const RefusedRow kRefused[] = {
+    {"negative_capacitor_tolerance", [](ToleranceSettings& s) { s.capacitorTolerancePercent = -0.5; },
+     "The capacitor tolerance must not be negative"},
+    {"capacitor_tolerance_not_a_number", [](ToleranceSettings& s) { s.capacitorTolerancePercent = kNaN; },
+     "The capacitor tolerance must be a number"},
+    {"infinite_inductor_tolerance", [](ToleranceSettings& s) { s.inductorTolerancePercent = kInfinity; },
+     "The inductor tolerance must be a number"},
+    {"inductor_tolerance_of_100_percent", [](ToleranceSettings& s) { s.inductorTolerancePercent = 100; },
+     "The inductor tolerance must be below 100 %"},
+    {"no_trials", [](ToleranceSettings& s) { s.trials = 0; }, "The number of trials must be from 1 to 10000000"},
+    {"negative_trials", [](ToleranceSettings& s) { s.trials = -5; }, "The number of trials must be from 1 to 10000000"},
+    {"one_trial_too_many", [](ToleranceSettings& s) { s.trials = kMaxToleranceTrials + 1; },
+     "The number of trials must be from 1 to 10000000"},
+    {"negative_threads", [](ToleranceSettings& s) { s.threads = -1; },
+     "The number of threads must be 0 (one per core) or more"},
+};
+
+class RefusedSettings : public ::testing::TestWithParam<RefusedRow> {};
+
+TEST_P(RefusedSettings, NameWhatIsWrong) {
+    ToleranceSettings s;
+    GetParam().change(s);
+    try {
+        checktolerancesettings(s);
+        FAIL() << "accepted";
+    } catch (const AnalysisError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+    EXPECT_THROW(trialvalues(fiveelementladder(), s, 1), AnalysisError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RefusedSettings, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AcceptedSettings, IncludeTheLimits) {
+    ToleranceSettings s;
+    s.capacitorTolerancePercent = 0;
+    s.inductorTolerancePercent = 99.999;
+    s.trials = 1;
+    EXPECT_NO_THROW(checktolerancesettings(s));
+    s.trials = kMaxToleranceTrials;
+    s.threads = 64;
+    EXPECT_NO_THROW(checktolerancesettings(s));
+    EXPECT_THROW(trialvalues(fiveelementladder(), s, 0), AnalysisError);
+}
+
+TEST(DistributionNames, ReadBackInAnyCase) {
+    for (ToleranceDistribution d : {ToleranceDistribution::Uniform, ToleranceDistribution::Gaussian}) {
+        EXPECT_EQ(distributionfromname(distributionname(d)), d);
+    }
+    EXPECT_EQ(distributionname(ToleranceDistribution::Uniform), "uniform");
+    EXPECT_EQ(distributionname(ToleranceDistribution::Gaussian), "gaussian");
+    EXPECT_EQ(distributionfromname("Gaussian"), ToleranceDistribution::Gaussian);
+    EXPECT_EQ(distributionfromname("UNIFORM"), ToleranceDistribution::Uniform);
+    EXPECT_EQ(distributionfromname("normal"), std::nullopt);
+    EXPECT_EQ(distributionfromname(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tarvo

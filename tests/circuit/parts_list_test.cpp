@@ -1,0 +1,165 @@
+// The parts list for purchasing: the exact rows for ideal and standard values, with and
+// without tolerances, ideal values that read back to the last digit, "." whatever the
+// separator, and the save.
+#include "circuit/parts_list.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/designed_ladder.h"
+#include "support/separator_guard.h"
+#include "support/temporary_folder.h"
+#include "text/errors.h"
+
+namespace tarvo {
+namespace {
+
+using testing::TemporaryFolder;
+
+// A three-element high pass, shunt part at the load: L1, C2, L3, terminations unequal.
+Ladder idealladder() {
+    Ladder ladder;
+    ladder.parts = {{PartKind::Inductor, true, 611.5, 0.125},
+                    {PartKind::Capacitor, false, 204.575, 0},
+                    {PartKind::Inductor, true, 355.0625, 0.0625}};
+    ladder.sourceOhms = 25.25;
+    ladder.loadOhms = 50;
+    ladder.cutoffMhz = 10;
+    ladder.lowpass = false;
+    return ladder;
+}
+
+PartsListStandardValues standardvalues(std::string capacitorSeries, std::string inductorSeries) {
+    Ladder standard = idealladder();
+    standard.parts[0].listedValue = 620;
+    standard.parts[1].listedValue = 200;
+    standard.parts[2].listedValue = 360;
+    return {standard, std::move(capacitorSeries), std::move(inductorSeries)};
+}
+
+struct ListRow {
+    const char* name;
+    std::optional<PartsListStandardValues> standard;
+    std::optional<PartsListTolerances> tolerances;
+    const char* expected;
+};
+
+void PrintTo(const ListRow& row, std::ostream* out) { *out << row.name; }
+
+const ListRow kLists[] = {
+    {"ideal_values_only", std::nullopt, std::nullopt,
+     "designator,part,value,unit,standard_value,series,tolerance_pct,connection\n"
+     "L1,ind,611.5,nH,,,,par\n"
+     "C2,cap,204.575,pF,,,,ser\n"
+     "L3,ind,355.0625,nH,,,,par\n"
+     "RS,res,25.25,ohm,,,,ser\n"
+     "RL,res,50,ohm,,,,par\n"},
+    {"standard_values_of_both_kinds", standardvalues("E24", "E12"), std::nullopt,
+     "designator,part,value,unit,standard_value,series,tolerance_pct,connection\n"
+     "L1,ind,611.5,nH,620,E12,,par\n"
+     "C2,cap,204.575,pF,200,E24,,ser\n"
+     "L3,ind,355.0625,nH,360,E12,,par\n"
+     "RS,res,25.25,ohm,,,,ser\n"
+     "RL,res,50,ohm,,,,par\n"},
+    {"inductors_kept_ideal_with_tolerances", standardvalues("E96", "none"), PartsListTolerances{2.5, 10},
+     "designator,part,value,unit,standard_value,series,tolerance_pct,connection\n"
+     "L1,ind,611.5,nH,,,10,par\n"
+     "C2,cap,204.575,pF,200,E96,2.5,ser\n"
+     "L3,ind,355.0625,nH,,,10,par\n"
+     "RS,res,25.25,ohm,,,,ser\n"
+     "RL,res,50,ohm,,,,par\n"},
+    {"capacitors_kept_ideal_by_an_empty_name", standardvalues("", "E6"), PartsListTolerances{0, 0.1},
+     "designator,part,value,unit,standard_value,series,tolerance_pct,connection\n"
+     "L1,ind,611.5,nH,620,E6,0.1,par\n"
+     "C2,cap,204.575,pF,,,0,ser\n"
+     "L3,ind,355.0625,nH,360,E6,0.1,par\n"
+     "RS,res,25.25,ohm,,,,ser\n"
+     "RL,res,50,ohm,,,,par\n"},
+};
+
+class PartsList : public ::testing::TestWithParam<ListRow> {};
+
+TEST_P(PartsList, ListsEveryElementThenTheTerminations) {
+    const ListRow& row = GetParam();
+    EXPECT_EQ(partslistcsv(idealladder(), row.standard, row.tolerances), row.expected);
+    // The same bytes whatever the user's decimal separator.
+    const testing::SeparatorGuard comma(",");
+    EXPECT_EQ(partslistcsv(idealladder(), row.standard, row.tolerances), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PartsList, ::testing::ValuesIn(kLists),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> result;
+    std::istringstream in(line + ",");
+    std::string cell;
+    while (std::getline(in, cell, ',')) result.push_back(cell);
+    return result;
+}
+
+// A designed 60-element ladder: every designator in order from the load, and every ideal
+// value reads back as the design's double.
+TEST(PartsListDesigned, KeepsEveryDigitOfTheDesign) {
+    const Ladder ladder = testing::designedladder({"chebyshev_60", "60", "0.01", false, true, 250});
+    std::istringstream csv(partslistcsv(ladder));
+    std::string line;
+    std::getline(csv, line);
+    for (std::size_t k = 0; k < ladder.parts.size(); ++k) {
+        ASSERT_TRUE(std::getline(csv, line));
+        const std::vector<std::string> row = cells(line);
+        ASSERT_EQ(row.size(), 8u) << line;
+        const bool capacitor = ladder.parts[k].kind == PartKind::Capacitor;
+        EXPECT_EQ(row[0], (capacitor ? "C" : "L") + std::to_string(k + 1));
+        double value = 0;
+        const auto read = std::from_chars(row[2].data(), row[2].data() + row[2].size(), value);
+        EXPECT_EQ(read.ptr, row[2].data() + row[2].size()) << row[2];
+        EXPECT_EQ(value, ladder.parts[k].listedValue) << line;
+        EXPECT_EQ(row[7], k % 2 == 0 ? "ser" : "par") << line;  // series part at the load
+    }
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line.substr(0, 7), "RS,res,");
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, "RL,res,50,ohm,,,,par");
+    EXPECT_FALSE(std::getline(csv, line));
+}
+
+TEST(PartsListDesigned, RefusesStandardValuesOfAnotherDesign) {
+    PartsListStandardValues shorter = standardvalues("E24", "E12");
+    shorter.ladder.parts.pop_back();
+    PartsListStandardValues swapped = standardvalues("E24", "E12");
+    swapped.ladder.parts[1].shunt = true;
+    for (const PartsListStandardValues& standard : {shorter, swapped}) {
+        try {
+            partslistcsv(idealladder(), standard);
+            FAIL() << "accepted";
+        } catch (const AnalysisError& error) {
+            EXPECT_EQ(error.message(), "The standard values do not belong to the design");
+        }
+    }
+}
+
+TEST(PartsListSave, WritesTheWholeListOrNothing) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("bom.csv");
+    savepartslist(path, idealladder(), standardvalues("E24", "E12"), PartsListTolerances{5, 5});
+    const std::string saved = partslistcsv(idealladder(), standardvalues("E24", "E12"), PartsListTolerances{5, 5});
+    EXPECT_EQ(testing::readbytes(path), saved);
+
+    PartsListStandardValues shorter = standardvalues("E24", "E12");
+    shorter.ladder.parts.pop_back();
+    EXPECT_THROW(savepartslist(path, idealladder(), shorter), AnalysisError);
+    EXPECT_THROW(savepartslist(folder.file("missing/bom.csv"), idealladder()), FileError);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"bom.csv"});
+    EXPECT_EQ(testing::readbytes(path), saved);  // the refused save left the file as it was
+}
+
+}  // namespace
+}  // namespace tarvo

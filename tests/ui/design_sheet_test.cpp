@@ -1,0 +1,430 @@
+// The design sheet, read back as its reader sees it: Debian's poppler-utils (found by CMake)
+// extract the PDF's text, which must hold the inputs, the prototype table and every element
+// value as the design computed them, the verdict and the tolerance analysis; say it is one
+// page of the locale's paper; and render it, with ink where the schematic and the chart
+// stand. The layout keeps every part on the page and apart for 1 to 60 elements on either
+// paper, and the Analysis menu's command exports the main window's design through its dialog.
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "analysis/last_design.h"
+#include "analysis/standard_values.h"
+#include "modal_script.h"
+#include "support/designed_ladder.h"
+#include "text/number_text.h"
+#include "ui/analysis/design_sheet.h"
+#include "window_fixture.h"
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;  // standard output, UTF-8
+};
+
+// Runs one of the poppler tools to its end; a tool that cannot start or takes longer than
+// half a minute fails the test through its exit code.
+ToolRun runtool(const char* program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromUtf8(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+QString pdftext(const QString& path) {
+    return runtool(TARVO_PDFTOTEXT, {QStringLiteral("-layout"), path, QStringLiteral("-")}).output;
+}
+
+bool writefile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The line of `page` that lists element k, as the sheet's table does: k, g(k), the designator
+// with the connection, the ideal value and, with a series, the standard value and its
+// deviation; empty when no line does. The table may run down several sets of columns, so
+// the row is looked for anywhere in a line.
+QString elementrow(const QString& page, const QStringList& cells) {
+    QStringList escaped;
+    for (const QString& cell : cells) escaped << QRegularExpression::escape(cell);
+    const QRegularExpression row(QStringLiteral("(^|\\s)") + escaped.join(QStringLiteral("\\s+")) +
+                                 QStringLiteral("(\\s|$)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = row.match(page);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+// The deviation of a standard value from the ideal one as the sheet prints it: percent with
+// two decimals, a plus sign when it is above the ideal.
+QString deviationtext(double idealValue, double standardValue) {
+    const double deviation = (standardValue - idealValue) / idealValue * 100;
+    const QString digits = text(formatfixed(deviation, 8, 2));
+    return deviation > 0 ? "+" + digits : digits;
+}
+
+// How much of a rectangle of an image is ink: the share of its pixels darker than light grey.
+double inkshare(const QImage& image, const QRect& area) {
+    const QRect inside = area.intersected(image.rect());
+    if (inside.isEmpty()) return 0;
+    qint64 dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(image.pixel(x, y)) < 200;
+    }
+    return static_cast<double>(dark) / (static_cast<double>(inside.width()) * inside.height());
+}
+
+DesignSheetData sheetdata(const TDesignState& state, const char* qText, const StandardValueChoice& series,
+                          const MaskEntries& entries, std::optional<ToleranceSummary> tolerance = std::nullopt) {
+    DesignSheetData data{DesignSnapshot{state, qText}, series, entries, {}, QDate(2026, 12, 14), std::move(tolerance)};
+    data.span = defaultspan(responseladder(data.design));
+    return data;
+}
+
+const ToleranceSummary kToleranceRun{
+    ToleranceSettings{2, 10, ToleranceDistribution::Gaussian, 5000, 42, 0}, 4321, 0.8642, 0.8545, 0.8734,
+    ToleranceAdvice{3, PartKind::Capacitor, 0.95}};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(DesignInput)
+Q_DECLARE_METATYPE(StandardValueChoice)
+Q_DECLARE_METATYPE(MaskEntries)
+
+class DesignSheetTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Windows> windows_;
+
+    QString path(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase() { usetarvotitle(); }
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+    void cleanup() {
+        windows_.reset();
+        folder_.reset();
+    }
+
+    void readsBackAsDesigned_data();
+    void readsBackAsDesigned();
+    void printsTheToleranceAnalysis();
+    void choosesThePaperOfTheLocale_data();
+    void choosesThePaperOfTheLocale();
+    void keepsEveryPartOnThePage_data();
+    void keepsEveryPartOnThePage();
+    void exportsTheMainWindowsDesign();
+};
+
+void DesignSheetTest::readsBackAsDesigned_data() {
+    QTest::addColumn<DesignInput>("input");
+    QTest::addColumn<QString>("qText");
+    QTest::addColumn<StandardValueChoice>("series");
+    QTest::addColumn<MaskEntries>("entries");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    // "PASS" or "FAIL" where the row decides it; empty: as the design check judges.
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("expectedTexts");
+
+    const StandardValueChoice e24e12{ESeries::E24, ESeries::E12};
+    // The default mask gives the ideal ladder 0.5 dB above its own passband loss and 3 dB
+    // below its own stopband attenuation: the ideal values always pass it.
+    QTest::newRow("5 low pass, E24/E12, default mask")
+        << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << e24e12 << MaskEntries{} << QPageSize::A4
+        << QString() << QStringList{"Chebyshev low pass filter, 5 elements", "Parallel", "Low Pass", "0.1 dB",
+                                    "10 MHz", "50 \u03A9", "capacitors in pF, inductors in nH"};
+    QTest::newRow("5 low pass, ideal values, default mask")
+        << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << StandardValueChoice{} << MaskEntries{}
+        << QPageSize::A4 << "PASS" << QStringList{"PASS with the ideal values", "none (ideal values)"};
+    // A 5-element 0.1 dB Chebyshev falls by about 40 dB an octave above its cutoff, far from
+    // 200 dB; the entered limits show as entered.
+    QTest::newRow("5 low pass, mask it cannot meet")
+        << DesignInput{"", "5", "0.1", true, true, 250.0L} << "250" << e24e12
+        << MaskEntries{std::nullopt, 1.0, 20.0, 200.0, 15.0} << QPageSize::A4 << "FAIL"
+        << QStringList{"FAIL with the standard values E24/E12", "\u2264 1.000 dB", "\u2265 200.000 dB",
+                       "\u2265 15.000 dB", "4 of 5 limits entered"};
+    QTest::newRow("60 high pass, series first, E24/E12, Letter")
+        << DesignInput{"", "60", "0.1", false, false, 250.0L} << "250" << e24e12 << MaskEntries{}
+        << QPageSize::Letter << QString()
+        << QStringList{"Chebyshev high pass filter, 60 elements", "Series", "High Pass"};
+    QTest::newRow("3 Butterworth high pass, E6/E6, Q text not a number")
+        << DesignInput{"", "3", "0", false, false, std::nullopt, "20", "75"} << "none"
+        << StandardValueChoice{ESeries::E6, ESeries::E6} << MaskEntries{} << QPageSize::A4 << QString()
+        << QStringList{"Butterworth high pass filter, 3 elements", "20 MHz", "75 \u03A9",
+                       "none (not a number: lossless inductors)"};
+    QTest::newRow("1 element, ideal values")
+        << DesignInput{"", "1", "0", true, true, 250.0L} << "250" << StandardValueChoice{} << MaskEntries{}
+        << QPageSize::A4 << "PASS" << QStringList{"Butterworth low pass filter, 1 element"};
+}
+
+void DesignSheetTest::readsBackAsDesigned() {
+    QFETCH(DesignInput, input);
+    QFETCH(QString, qText);
+    QFETCH(StandardValueChoice, series);
+    QFETCH(MaskEntries, entries);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, expectedTexts);
+
+    const TDesignState state = designedstate(input);
+    const DesignSheetData data = sheetdata(state, qPrintable(qText), series, entries);
+    const DesignSheet sheet(data, QPageSize(paper));
+    const QString file = path("sheet.pdf");
+    QVERIFY(writefile(file, sheet.pdfbytes()));
+
+    // One page of the paper, as poppler measures it.
+    const ToolRun info = runtool(TARVO_PDFINFO, {file});
+    QCOMPARE(info.exitCode, 0);
+    QVERIFY2(info.output.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+             qPrintable(info.output));
+    const QString size = paper == QPageSize::A4 ? QStringLiteral("595 x 842 pts (A4)") : QStringLiteral("612 x 792 pts (letter)");
+    QVERIFY2(info.output.contains(QRegularExpression(QStringLiteral("^Page size:\\s+") + QRegularExpression::escape(size) + "$",
+                                                     QRegularExpression::MultilineOption)),
+             qPrintable(info.output));
+
+    const QString page = pdftext(file);
+    QVERIFY2(!page.isEmpty(), "pdftotext found no text");
+    for (const QString& expected : expectedTexts) QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
+    QVERIFY(page.contains(QStringLiteral("2026-12-14")));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Elements, N\\s+") + QString::number(state.nelem) + "\\s")));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("Inductor Q\\s+") + QRegularExpression::escape(qText))));
+
+    // The prototype table and every element, on its own row: the values of the design
+    // state, formatted here as the main window lists them.
+    QVERIFY(page.contains(QStringLiteral("3 dB cutoff F / ripple cutoff F = ") + text(formatfixed(state.fratio, 7, 6))));
+    QVERIFY(page.contains(QStringLiteral("R Source = ") + text(formatfixed(state.rsource, 8, 2))));
+    for (int k = 1; k <= state.nelem; ++k) {
+        const bool capacitor = state.part[k] == "cap";
+        const double ideal = state.value[k];
+        QStringList cells{QString::number(k), text(formatfixed(state.g[k], 8, 6)),
+                          QString(capacitor ? "C" : "L") + QString::number(k), text(state.conn[k]),
+                          text(formatfixed(ideal, 8, 2))};
+        if (series.anychosen()) {
+            const double standard = nearestseriesvalue(ideal, capacitor ? series.capacitorSeries : series.inductorSeries);
+            cells << text(formatfixed(standard, 8, 2)) << deviationtext(ideal, standard);
+        }
+        QVERIFY2(!elementrow(page, cells).isEmpty(), qPrintable("no row " + cells.join(' ') + "\n" + page));
+    }
+
+    // The verdict: the row's own where it decides it, otherwise the design check's.
+    if (verdict.isEmpty()) {
+        const DesignCheck check = checkdesign(responseladder(data.design), series, entries);
+        QVERIFY(check.verdict);
+        verdict = check.verdict->pass ? QStringLiteral("PASS") : QStringLiteral("FAIL");
+    }
+    QVERIFY2(page.contains(verdict + QStringLiteral(" with the ")), qPrintable(page));
+    QVERIFY(!page.contains((verdict == "PASS" ? QStringLiteral("FAIL") : QStringLiteral("PASS")) + " with the "));
+    QVERIFY(page.contains(QStringLiteral("No tolerance analysis has been run for this design.")));
+
+    // Rendered, the page has the paper's size at 50 dpi, and ink where the schematic and the
+    // chart stand.
+    const ToolRun render = runtool(TARVO_PDFTOPPM, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                                    QStringLiteral("-singlefile"), file, path("page")});
+    QCOMPARE(render.exitCode, 0);
+    const QImage image(path("page.png"));
+    QVERIFY(!image.isNull());
+    const QSizeF points = QPageSize(paper).size(QPageSize::Point);
+    QVERIFY(std::abs(image.width() - points.width() * 50 / 72) <= 1);
+    QVERIFY(std::abs(image.height() - points.height() * 50 / 72) <= 1);
+    const auto pixels = [](const QRectF& area) {
+        return QRectF(area.topLeft() * 50 / 72, area.size() * 50 / 72).toAlignedRect();
+    };
+    QVERIFY2(inkshare(image, pixels(sheet.layout().schematic)) > 0.01, "the schematic has no ink");
+    QVERIFY2(inkshare(image, pixels(sheet.layout().chart)) > 0.01, "the chart has no ink");
+}
+
+void DesignSheetTest::printsTheToleranceAnalysis() {
+    // The summary of a run takes its first advice, the one with the largest yield.
+    ToleranceResult result;
+    result.settings = kToleranceRun.settings;
+    result.passed = 4321;
+    result.yield = 0.8642;
+    result.yieldLow95 = 0.8545;
+    result.yieldHigh95 = 0.8734;
+    result.advice = {{3, PartKind::Capacitor, 0.95}, {2, PartKind::Inductor, 0.90}};
+    const ToleranceSummary summary = tolerancesummary(result);
+    QVERIFY(summary.topAdvice);
+    QCOMPARE(summary.topAdvice->k, 3);
+    QCOMPARE(summary.passed, 4321);
+    result.advice.clear();
+    QVERIFY(!tolerancesummary(result).topAdvice);
+
+    const TDesignState state = designedstate({"", "5", "0.1", true, true, 250.0L});
+    const DesignSheet sheet(sheetdata(state, "250", {ESeries::E24, ESeries::E12}, {}, summary), QPageSize(QPageSize::A4));
+    QVERIFY(writefile(path("tolerance.pdf"), sheet.pdfbytes()));
+    const QString page = pdftext(path("tolerance.pdf"));
+    for (const QString& expected :
+         {QStringLiteral("86.42 % (95 % interval 85.45 % to 87.34 %)"), QStringLiteral("4321 of 5000 meet the mask; seed 42"),
+          QStringLiteral("capacitors \u00B12 %, inductors \u00B110 %, Gaussian"),
+          QStringLiteral("C3 at half its tolerance: yield 95.00 %")}) {
+        QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
+    }
+    QVERIFY(!page.contains(QStringLiteral("No tolerance analysis")));
+}
+
+void DesignSheetTest::choosesThePaperOfTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    // The territories of glibc's LC_PAPER tables that print on Letter, and some that do not.
+    QTest::newRow("United States measures in US units") << "en_US" << QPageSize::Letter;
+    QTest::newRow("Canada, metric, prints on Letter") << "en_CA" << QPageSize::Letter;
+    QTest::newRow("French Canada") << "fr_CA" << QPageSize::Letter;
+    QTest::newRow("Mexico") << "es_MX" << QPageSize::Letter;
+    QTest::newRow("Chile") << "es_CL" << QPageSize::Letter;
+    QTest::newRow("Philippines") << "en_PH" << QPageSize::Letter;
+    QTest::newRow("United Kingdom, imperial but not US") << "en_GB" << QPageSize::A4;
+    QTest::newRow("Germany") << "de_DE" << QPageSize::A4;
+    QTest::newRow("Spain") << "es_ES" << QPageSize::A4;
+    QTest::newRow("Brazil") << "pt_BR" << QPageSize::A4;
+    QTest::newRow("Japan") << "ja_JP" << QPageSize::A4;
+    QTest::newRow("the C locale") << "C" << QPageSize::A4;
+}
+
+void DesignSheetTest::choosesThePaperOfTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QCOMPARE(sheetpagesize(QLocale(locale)).id(), paper);
+}
+
+void DesignSheetTest::keepsEveryPartOnThePage_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("A4") << QPageSize::A4;
+    QTest::newRow("Letter, the shorter page") << QPageSize::Letter;
+}
+
+// Every design of 1 to 60 elements with the most a sheet can hold: standard values (the
+// widest element table), a return-loss limit (a row more in the verdict) and a tolerance
+// analysis with its advice (its longest form).
+void DesignSheetTest::keepsEveryPartOnThePage() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    for (int n = 1; n <= kMaxElements; ++n) {
+        const QByteArray count = QByteArray::number(n);
+        const TDesignState state = designedstate({"", count.constData(), "0.5", n % 2 == 0, n % 3 != 0, 250.0L});
+        DesignSheetData data = sheetdata(state, "250", {ESeries::E192, ESeries::E192},
+                                         MaskEntries{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 20.0},
+                                         kToleranceRun);
+        data.span.points = 11;  // the layout does not depend on the sweep; a short one is quick
+        const DesignSheet sheet(data, QPageSize(paper));
+        const SheetLayout& at = sheet.layout();
+        const std::pair<const char*, QRectF> parts[] = {
+            {"heading", at.heading},     {"inputs", at.inputs},     {"verdict", at.verdict},
+            {"tolerance", at.tolerance}, {"elements", at.elements}, {"schematic", at.schematic},
+            {"chart", at.chart}};
+        // Within a thousandth of a point: a part that fills the page to its foot ends there
+        // give or take the rounding of its sums.
+        const QRectF content = at.content.adjusted(-1e-3, -1e-3, 1e-3, 1e-3);
+        for (const auto& [name, area] : parts) {
+            QVERIFY2(!area.isEmpty() && content.contains(area),
+                     qPrintable(QStringLiteral("N = %1: the %2 leaves the page (%3 %4 %5 %6; elements in %7 pt, %8 sets)")
+                                    .arg(n)
+                                    .arg(name)
+                                    .arg(area.left())
+                                    .arg(area.top())
+                                    .arg(area.right())
+                                    .arg(area.bottom())
+                                    .arg(at.elementFontPoints)
+                                    .arg(at.elementSets)));
+        }
+        for (std::size_t a = 0; a < std::size(parts); ++a) {
+            for (std::size_t b = a + 1; b < std::size(parts); ++b) {
+                QVERIFY2(!parts[a].second.intersects(parts[b].second),
+                         qPrintable(QStringLiteral("N = %1: the %2 overlaps the %3")
+                                        .arg(n)
+                                        .arg(parts[a].first)
+                                        .arg(parts[b].first)));
+            }
+        }
+        // Still print that a reader can read.
+        QVERIFY2(at.elementFontPoints >= 6, qPrintable(QStringLiteral("N = %1: element table in %2 pt")
+                                                             .arg(n)
+                                                             .arg(at.elementFontPoints)));
+        QVERIFY(at.schematicRowElements >= 1 && at.schematicRowElements <= n);
+    }
+}
+
+void DesignSheetTest::exportsTheMainWindowsDesign() {
+    windows_ = std::make_unique<Windows>();
+    QVERIFY(windows_->start());
+    Windows& w = *windows_;
+    QAction* item = w.main<QAction>("ExportDesignSheet1");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Export Design S&heet (PDF)..."));
+    QVERIFY(w.main<QMenu>("Analysis1")->actions().contains(item));
+
+    const auto errorboxof = [item] {
+        SeenBox box;
+        ModalScript script({noteandclickok(box)});
+        item->trigger();
+        if (!script.finished() || !script.unexpected().isEmpty()) return QStringLiteral("not exactly one box");
+        return box.icon == QMessageBox::Critical ? box.text : QStringLiteral("not the error box");
+    };
+    QCOMPARE(errorboxof(), QStringLiteral("There is no design to export yet: click Design Filter first."));
+
+    // A 4-element 0.5 dB low pass, as a user designs it.
+    typeinto(w.main<QLineEdit>("Edit1"), QStringLiteral("4"));
+    typeinto(w.main<QLineEdit>("Edit2"), QStringLiteral("0.5"));
+    QTest::mouseClick(w.main<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(w.main<QPushButton>("Button3"), Qt::LeftButton);
+    SeenBox confirmation;
+    QString startName;
+    {
+        ModalScript script({savedialogenter(path("review"), &startName), noteandclickok(confirmation)});
+        item->trigger();
+        QVERIFY(script.finished());
+        QVERIFY(script.unexpected().isEmpty());
+    }
+    QCOMPARE(startName, QString());
+    QCOMPARE(confirmation.icon, int(QMessageBox::NoIcon));
+    // The tests run in the C locale, which prints on A4.
+    QCOMPARE(confirmation.text, QStringLiteral("Design sheet saved as review.pdf, one page of A4"));
+    QFile saved(path("review.pdf"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.read(5) == "%PDF-");
+
+    // The element list of the main window, line for line, is on the sheet.
+    const QString page = pdftext(path("review.pdf"));
+    const QStringList listed = lines(w.main<QPlainTextEdit>("Memo2"));
+    QCOMPARE(listed.size(), 6);
+    for (const QString& line : listed.mid(1, 4)) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);  // N, part, connection, value
+        QCOMPARE(fields.size(), 4);
+        const QString name = (fields[1] == "cap" ? "C" : "L") + fields[0];
+        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\s") + name + " " + fields[2] + "\\s+" +
+                                                  QRegularExpression::escape(fields[3]) + "(\\s|$)")),
+                 qPrintable(line + "\n" + page));
+    }
+    QVERIFY(page.contains(QStringLiteral("R Source = ") + listed.last().section(u'=', 1).trimmed()));
+    QVERIFY(page.contains(QDate::currentDate().toString(Qt::ISODate)) ||
+            page.contains(QDate::currentDate().addDays(-1).toString(Qt::ISODate)));
+
+    // A Q that names no loss a part could have stops the export before any dialog.
+    typeinto(w.main<QLineEdit>("Edit7"), QStringLiteral("0"));
+    QTest::mouseClick(w.main<QPushButton>("Button3"), Qt::LeftButton);
+    QCOMPARE(errorboxof(), QStringLiteral("The inductor Q must be above 0."));
+}
+
+QTEST_MAIN(DesignSheetTest)
+#include "design_sheet_test.moc"
