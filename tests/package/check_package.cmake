@@ -1,9 +1,10 @@
 # Builds the Debian package from the build tree with CPack, unpacks it with dpkg-deb -x
 # and checks what a user installs: both programs (tarvo-cli runs and prints the version
-# of project()), the desktop entry, both icons and the manual page, and a control file
-# whose Depends line names the Qt libraries the programs link.
+# of project()), the analysis windows' plugin, the desktop entry, both icons and the
+# manual page, and a control file whose Depends line names the Qt libraries the programs
+# and the plugin link.
 # Run as: cmake -DCPACK=... -DDPKG_DEB=... -DBUILD_DIR=... -DWORK_DIR=... -DVERSION=...
-#         -P check_package.cmake
+#         -DPLUGIN=<libdir>/tarvo/<plugin file> -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -36,6 +37,7 @@ run("${DPKG_DEB}" -x "${package}" "${WORK_DIR}/root")
 foreach(installed
     usr/bin/Tarvo
     usr/bin/tarvo-cli
+    usr/${PLUGIN}
     usr/share/applications/tarvo.desktop
     usr/share/icons/hicolor/scalable/apps/tarvo.svg
     usr/share/icons/hicolor/32x32/apps/tarvo.png

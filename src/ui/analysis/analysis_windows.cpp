@@ -114,8 +114,20 @@ void AnalysisWindows::exportdesignsheet() {
     });
 }
 
-std::unique_ptr<AnalysisWorkbench> createanalysisworkbench(QWidget& mainWindow, DesignDriver& driver) {
-    return std::make_unique<AnalysisWindows>(mainWindow, driver);
+namespace {
+
+class LinkedAnalysisWindows final : public AnalysisWindowsFactory {
+public:
+    std::unique_ptr<AnalysisWorkbench> createworkbench(QWidget& mainWindow, DesignDriver& driver) override {
+        return std::make_unique<AnalysisWindows>(mainWindow, driver);
+    }
+};
+
+}  // namespace
+
+AnalysisWindowsFactory& linkedanalysiswindows() {
+    static LinkedAnalysisWindows factory;
+    return factory;
 }
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ui/analysis/analysis_settings.h"
+#include "ui/common/analysis_windows_factory.h"
 #include "ui/common/analysis_workbench.h"
 
 namespace tarvo {
@@ -41,5 +42,10 @@ private:
     QString lastNetlistPath_;
     QString lastSheetPath_;
 };
+
+// The analysis windows as a program that links them in makes them, instead of loading
+// the plugin (src/ui/analysis/analysis_windows_plugin.cpp): the window tests hand it to
+// uselinkedanalysiswindows.
+AnalysisWindowsFactory& linkedanalysiswindows();
 
 }  // namespace tarvo

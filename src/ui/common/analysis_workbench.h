@@ -45,7 +45,9 @@ public:
 };
 
 // The analysis windows for `mainWindow`, whose children they become, and which they
-// drive through `driver` (the main window itself). Both outlive the workbench.
+// drive through `driver` (the main window itself). Both outlive the workbench. The first
+// call loads the analysis windows' plugin (analysis_windows_loader.h); throws
+// AnalysisError, with the reason, when it cannot be loaded.
 std::unique_ptr<AnalysisWorkbench> createanalysisworkbench(QWidget& mainWindow, DesignDriver& driver);
 
 }  // namespace tarvo

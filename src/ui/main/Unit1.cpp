@@ -331,22 +331,23 @@ void Tform1::SaveAs1Click() {
 
 void Tform1::Exit1Click() { close(); }
 
-AnalysisWorkbench& Tform1::workbench() {
-    if (!workbench_) {
+void Tform1::withanalysiswindows(const std::function<void(AnalysisWorkbench&)>& command) {
+    const bool made = workbench_ || runguarded(this, [this] {
         workbench_ = createanalysisworkbench(*this, *this);
         if (lastDesign_) workbench_->designchanged(*lastDesign_);
-    }
-    return *workbench_;
+    });
+    // Each command reports its own failures.
+    if (made) command(*workbench_);
 }
 
-void Tform1::FrequencyResponse1Click() { workbench().showresponse(); }
+void Tform1::FrequencyResponse1Click() { withanalysiswindows(&AnalysisWorkbench::showresponse); }
 
-void Tform1::Schematic1Click() { workbench().showschematic(); }
-void Tform1::ToleranceAnalysis1Click() { workbench().showtolerance(); }
+void Tform1::Schematic1Click() { withanalysiswindows(&AnalysisWorkbench::showschematic); }
+void Tform1::ToleranceAnalysis1Click() { withanalysiswindows(&AnalysisWorkbench::showtolerance); }
 
-void Tform1::ExportSPICEnetlist1Click() { workbench().exportspicenetlist(); }
+void Tform1::ExportSPICEnetlist1Click() { withanalysiswindows(&AnalysisWorkbench::exportspicenetlist); }
 
-void Tform1::ExportDesignSheet1Click() { workbench().exportdesignsheet(); }
+void Tform1::ExportDesignSheet1Click() { withanalysiswindows(&AnalysisWorkbench::exportdesignsheet); }
 
 void Tform1::AboutTarvo1Click() {
     if (!aboutWindow_) return;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -81,8 +82,10 @@ private:
     void connecthandlers();
     void settaborder();
     QLineEdit& edit(Field field) const;
-    // The analysis windows, created when first asked for.
-    AnalysisWorkbench& workbench();
+    // Runs one of the Analysis menu's commands on the analysis windows, which are made
+    // (their plugin loaded) when first asked for. A failure to make them is shown in the
+    // error box and runs nothing; the next command tries again.
+    void withanalysiswindows(const std::function<void(AnalysisWorkbench&)>& command);
     ListMemo& memo(List list) const;
 
     TDesignState& state_;
