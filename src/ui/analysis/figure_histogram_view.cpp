@@ -35,7 +35,9 @@ FigureHistogramView::FigureHistogramView(QWidget* parent) : QChartView(new QChar
     valueAxis_ = new QValueAxis;
     valueAxis_->setObjectName(QStringLiteral("ValueAxis"));
     valueAxis_->setLabelFormat(QStringLiteral("%.6g"));
-    keepticksround(*valueAxis_, 4);
+    // Three ticks: a histogram is a quarter of the window wide, and four or more labels of
+    // a narrow spread ("10.2", "10.4", ...) no longer fit and are cut short.
+    keepticksround(*valueAxis_, 3);
     plot->addAxis(valueAxis_, Qt::AlignBottom);
     countAxis_ = new QValueAxis;
     countAxis_->setObjectName(QStringLiteral("CountAxis"));
