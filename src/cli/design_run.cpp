@@ -93,16 +93,22 @@ void exportresponse(const CliOptions& options, DesignRun& run) {
     }
 }
 
-// The parts list of the ideal values, with the standard values of the series chosen; the
-// losses play no part in it.
-void exportpartslist(const CliOptions& options, DesignRun& run) {
+// The parts list of the ideal values, with the standard values of the series chosen and,
+// with --monte-carlo, the tolerances of the analysis; the losses play no part in it.
+void exportpartslist(const CliOptions& options, const std::optional<ToleranceSettings>& toleranceSettings,
+                     DesignRun& run) {
     std::optional<PartsListStandardValues> standard;
     if (run.check && run.check->choice.anychosen()) {
         const StandardValueChoice& choice = run.check->choice;
         standard = PartsListStandardValues{run.check->analysed, std::string(seriesname(choice.capacitorSeries)),
                                            std::string(seriesname(choice.inductorSeries))};
     }
-    savepartslist(*options.partsListPath, ladderfromdesign(run.state, std::nullopt), standard);
+    std::optional<PartsListTolerances> tolerances;
+    if (toleranceSettings) {
+        tolerances = PartsListTolerances{toleranceSettings->capacitorTolerancePercent,
+                                         toleranceSettings->inductorTolerancePercent};
+    }
+    savepartslist(*options.partsListPath, ladderfromdesign(run.state, std::nullopt), standard, tolerances);
     run.partsListPath = options.partsListPath;
 }
 
@@ -158,7 +164,7 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
             run.savedPath = run.state.filename;
         }
         if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
-        if (options.partsListPath) exportpartslist(options, run);
+        if (options.partsListPath) exportpartslist(options, toleranceSettings, run);
         if (toleranceSettings) analysetolerance(options, *toleranceSettings, progress, run);
     } catch (const Error& error) {
         run.errorBoxText = withfullstop(error.message());

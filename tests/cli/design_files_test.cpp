@@ -116,16 +116,42 @@ TEST(CliTouchstoneAndResponse, AgreeOnS21WhenTheTerminationsAreEqual) {
     }
 }
 
+struct PartsListRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    // How each element's row ends, from the unit on: C1, L2, C3, L4, C5.
+    std::vector<std::string> endings;
+};
+
+// E24 near the listing's capacitors, by hand: 414.22 pF lies between 390 and 430 and
+// nearer 430 (ratio 1.038 against 1.062); 713.36 pF between 680 and 750 and nearer 680
+// (1.049 against 1.051).
+const PartsListRow kPartsLists[] = {
+    {"ideal_values_alone", {}, {",pF,,,,par", ",nH,,,,ser", ",pF,,,,par", ",nH,,,,ser", ",pF,,,,par"}},
+    {"tolerances_of_the_monte_carlo_run",
+     {"--monte-carlo", "20", "--c-tol", "2", "--l-tol", "10"},
+     {",pF,,,2,par", ",nH,,,10,ser", ",pF,,,2,par", ",nH,,,10,ser", ",pF,,,2,par"}},
+    {"standard_capacitors_with_tolerances",
+     {"--c-series", "E24", "--monte-carlo", "20", "--c-tol", "5", "--l-tol", "2.5"},
+     {",pF,430,E24,5,par", ",nH,,,2.5,ser", ",pF,680,E24,5,par", ",nH,,,2.5,ser", ",pF,430,E24,5,par"}},
+};
+
+class CliPartsList : public ::testing::TestWithParam<PartsListRow> {
+protected:
+    TemporaryFolder folder;
+};
+
 // The 5-element 0.1 dB Chebyshev low pass at 10 MHz and 50 ohms of the README's listing:
 // 414.22, 1238.18, 713.36, 1238.18, 414.22, each written to every digit of the design.
-TEST(CliPartsList, ListsTheIdealValuesOfTheDesign) {
-    TemporaryFolder folder;
+TEST_P(CliPartsList, ListsTheIdealValuesOfTheDesign) {
     const std::string path = folder.file("bom.csv");
-    const DesignRun run = rundesign(parsecommandline({"--bom", path}));
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--bom", path});
+    const DesignRun run = rundesign(parsecommandline(arguments));
     ASSERT_EQ(run.errorBoxText, std::nullopt);
     EXPECT_EQ(run.partsListPath, path);
     EXPECT_EQ(jsonreport(run)["bom"], path);
-    EXPECT_EQ(readablereport(run).substr(readablereport(run).rfind("\n\n") + 2), "Parts list " + path + "\n");
+    EXPECT_THAT(readablereport(run), HasSubstr("\nParts list " + path + "\n"));
 
     const std::vector<std::string> text = lines(readbytes(path));
     ASSERT_EQ(text.size(), 8u);
@@ -138,11 +164,14 @@ TEST(CliPartsList, ListsTheIdealValuesOfTheDesign) {
         const std::string value = row.substr(7, row.find(',', 7) - 7);
         EXPECT_GT(value.size(), 12u) << row;  // every digit, not the listing's two decimals
         EXPECT_NEAR(std::stod(value), listed[k], 0.005) << row;
-        EXPECT_THAT(row, ::testing::EndsWith(k % 2 == 0 ? ",pF,,,,par" : ",nH,,,,ser"));
+        EXPECT_THAT(row, ::testing::EndsWith(GetParam().endings.at(k)));
     }
     EXPECT_EQ(text[6], "RS,res,50,ohm,,,,ser");
     EXPECT_EQ(text[7], "RL,res,50,ohm,,,,par");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CliPartsList, ::testing::ValuesIn(kPartsLists),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureRow {
     const char* name;

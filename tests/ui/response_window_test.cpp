@@ -2,15 +2,18 @@
 // core: the window is made only when first opened; its curves hold the computed response
 // of the last design and follow every new design; a Q text that gives no Q draws the
 // lossless curve and says so; the span, scale and group delay controls; the readout; the
-// saved picture and sweep; and the netlist saved through its dialog.
+// saved picture, sweep, Touchstone file and parts list; and the netlist saved through its
+// dialog.
 #include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineSeries>
 #include <QCategoryAxis>
@@ -31,8 +34,11 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/ladder.h"
 #include "analysis/ladder_response.h"
+#include "analysis/standard_values.h"
 #include "circuit/spice_netlist.h"
+#include "circuit/touchstone_file.h"
 #include "modal_script.h"
+#include "ui/analysis/analysis_settings.h"
 #include "ui/analysis/response_window.h"
 #include "window_fixture.h"
 
@@ -185,6 +191,33 @@ private:
         QVERIFY2(delay.isEmpty(), qPrintable("group delay " + delay));
     }
 
+    AnalysisSettings* settings() const { return w().form1->findChild<AnalysisSettings*>(); }
+
+    // Picks a series in one of the window's lists with the keyboard, as a user does.
+    void chooseseries(const char* box, ESeries series) {
+        auto* choice = control<QComboBox>(box);
+        choice->setFocus(Qt::TabFocusReason);
+        const int wanted = choice->findText(QString::fromLatin1(seriesname(series).data()));
+        QVERIFY(wanted >= 0);
+        QTest::keyClick(choice, Qt::Key_Home);
+        for (int i = 0; i < wanted; ++i) QTest::keyClick(choice, Qt::Key_Down);
+        QCOMPARE(choice->currentIndex(), wanted);
+    }
+
+    // Clicks a save button and answers its dialog with `target`; `dialogName` receives the
+    // dialog's object name and `startName` the name it started with.
+    void savethrough(const char* button, const QString& target, QString* dialogName = nullptr,
+                     QString* startName = nullptr) {
+        const ModalScript::Step enter = savedialogenter(target, startName);
+        ModalScript script({[&](QWidget& modal) {
+            if (dialogName) *dialogName = modal.objectName();
+            enter(modal);
+        }});
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+        QVERIFY(script.finished());
+        QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+    }
+
     // Runs an action that must show exactly one error box and returns its text.
     template <class Action>
     QString errorboxof(Action&& act) {
@@ -227,6 +260,13 @@ private slots:
     void groupDelayShowsOnItsOwnAxis();
     void readoutShowsThePointUnderTheMouse();
     void savesPictureAndSweep();
+    void mnemonicsAreDistinct();
+    void savesTouchstoneOfTheLadderAnalysed_data();
+    void savesTouchstoneOfTheLadderAnalysed();
+    void savesPartsListWithSeriesAndTolerances_data();
+    void savesPartsListWithSeriesAndTolerances();
+    void fileThatCannotBeWrittenShowsTheErrorBox_data();
+    void fileThatCannotBeWrittenShowsTheErrorBox();
     void exportsTheNetlistThroughItsDialog();
     void exportUsesTheWindowsSpan();
     void exportThatCannotBeWrittenShowsTheErrorBox();
@@ -284,6 +324,8 @@ void ResponseWindowTest::saysThereIsNoDesignBeforeTheFirst() {
     QVERIFY(curve("S11").isEmpty());
     QVERIFY(!control<QPushButton>("SavePictureButton")->isEnabled());
     QVERIFY(!control<QPushButton>("SaveSweepButton")->isEnabled());
+    QVERIFY(!control<QPushButton>("SaveTouchstoneButton")->isEnabled());
+    QVERIFY(!control<QPushButton>("SavePartsListButton")->isEnabled());
     QVERIFY(!control<QLineEdit>("StartEdit")->isEnabled());
 
     // The open window draws the first design at once.
@@ -292,6 +334,8 @@ void ResponseWindowTest::saysThereIsNoDesignBeforeTheFirst() {
     QVERIFY(chart()->title().startsWith(QStringLiteral("Low pass, 5 elements")));
     QCOMPARE(curve("S21").size(), kDefaultSweepPoints);
     QVERIFY(control<QPushButton>("SaveSweepButton")->isEnabled());
+    QVERIFY(control<QPushButton>("SaveTouchstoneButton")->isEnabled());
+    QVERIFY(control<QPushButton>("SavePartsListButton")->isEnabled());
 }
 
 void ResponseWindowTest::curvesHoldTheComputedResponse_data() {
@@ -654,6 +698,202 @@ void ResponseWindowTest::savesPictureAndSweep() {
     QVERIFY2(question.contains(QStringLiteral("plot.png")), qPrintable(question));
 }
 
+void ResponseWindowTest::mnemonicsAreDistinct() {
+    // Two controls on one Alt key would only take turns at the focus: neither is clicked.
+    openresponse();
+    QMap<QString, QString> owners;
+    QStringList clashes;
+    const auto note = [&](const QString& caption) {
+        const QString key = QKeySequence::mnemonic(caption).toString();
+        if (key.isEmpty()) return;
+        if (owners.contains(key)) clashes << owners[key] + " and " + caption;
+        owners[key] = caption;
+    };
+    for (QAbstractButton* button : responsewindow()->findChildren<QAbstractButton*>()) note(button->text());
+    for (QLabel* label : responsewindow()->findChildren<QLabel*>()) {
+        if (label->buddy()) note(label->text());
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
+    for (const char* caption : {"Save &Picture...", "Save S&weep...", "Sa&ve Touchstone...", "Save Parts &List...",
+                                "Logarit&hmic frequency", "S&top"}) {
+        QVERIFY2(!owners.key(QString::fromLatin1(caption)).isEmpty(), caption);  // each keeps its key
+    }
+}
+
+void ResponseWindowTest::savesTouchstoneOfTheLadderAnalysed_data() {
+    QTest::addColumn<int>("capacitorSeries");  // ESeries
+    QTest::addColumn<int>("inductorSeries");
+    QTest::addColumn<QString>("span");         // "start stop points" entered, or empty for the default
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<QString>("seriesLine");   // the caption's second line, or empty for none
+    QTest::addColumn<int>("dataLines");
+    QTest::addColumn<double>("firstMhz");
+    QTest::addColumn<double>("lastMhz");
+
+    // The default low-pass span is 1001 points from 0 to 30 MHz, 0.03 MHz apart.
+    QTest::newRow("ideal ladder over the default span, 0 MHz left out")
+        << int(ESeries::None) << int(ESeries::None) << QString() << false << QString() << 1000 << 0.03 << 30.0;
+    QTest::newRow("E24 capacitors and E12 inductors over an entered logarithmic span")
+        << int(ESeries::E24) << int(ESeries::E12) << "1 40 57" << true
+        << "! Standard values: capacitors E24, inductors E12" << 57 << 1.0 << 40.0;
+    QTest::newRow("E6 inductors alone over an entered linear span")
+        << int(ESeries::None) << int(ESeries::E6) << "5 15 11" << false
+        << "! Standard values: capacitors ideal, inductors E6" << 11 << 5.0 << 15.0;
+}
+
+void ResponseWindowTest::savesTouchstoneOfTheLadderAnalysed() {
+    QFETCH(int, capacitorSeries);
+    QFETCH(int, inductorSeries);
+    QFETCH(QString, span);
+    QFETCH(bool, logarithmic);
+    QFETCH(QString, seriesLine);
+    QFETCH(int, dataLines);
+    QFETCH(double, firstMhz);
+    QFETCH(double, lastMhz);
+
+    generate("5", "0.1");
+    design();
+    openresponse();
+    const StandardValueChoice choice{ESeries(capacitorSeries), ESeries(inductorSeries)};
+    if (choice.capacitorSeries != ESeries::None) chooseseries("CapacitorSeriesBox", choice.capacitorSeries);
+    if (choice.inductorSeries != ESeries::None) chooseseries("InductorSeriesBox", choice.inductorSeries);
+    const QStringList entered = span.split(u' ', Qt::SkipEmptyParts);
+    if (!entered.isEmpty()) enterspan(qPrintable(entered[0]), qPrintable(entered[1]), qPrintable(entered[2]));
+    if (logarithmic) QTest::mouseClick(control<QCheckBox>("LogarithmicBox"), Qt::LeftButton);
+
+    // A name typed without a suffix gets ".s2p".
+    QString dialogName;
+    savethrough("SaveTouchstoneButton", path("filter"), &dialogName);
+    QCOMPARE(dialogName, QStringLiteral("SaveTouchstoneDialog"));
+    QCOMPARE(control<QLabel>("StatusLabel")->text(), "Touchstone file saved as " + path("filter.s2p"));
+    const QByteArray saved = filebytes(path("filter.s2p"));
+
+    // What the file says, by hand: the design, its series, the sweep's ends and points.
+    const QList<QByteArray> lines = saved.split('\n');
+    QCOMPARE(lines[1], QByteArray("! 5-element 0.1 dB Chebyshev low pass, 3 dB cutoff 10 MHz, shunt part next to the load"));
+    QCOMPARE(lines[2].startsWith("! Standard values"), !seriesLine.isEmpty());
+    if (!seriesLine.isEmpty()) QCOMPARE(QString::fromUtf8(lines[2]), seriesLine);
+    const qsizetype option = lines.indexOf("# MHZ S DB R 50");
+    QVERIFY(option > 0);
+    QCOMPARE(lines.size() - option - 2, dataLines);  // less the option line and the empty text after the last "\n"
+    QVERIFY(std::abs(lines[option + 1].split(' ')[0].toDouble() - firstMhz) < 1e-12);
+    QCOMPARE(lines[lines.size() - 2].split(' ')[0].toDouble(), lastMhz);
+
+    // Byte for byte the file of the lossy ladder analysed (Q 250, standard values where
+    // chosen) over the span drawn, as the circuit library writes it for tarvo-cli.
+    const Ladder ideal = ladderfromdesign(w().state, 250.0L);
+    const Ladder analysed = choice.anychosen() ? standardladder(ideal, choice) : ideal;
+    const SweepSpan drawn = entered.isEmpty()
+                                ? SweepSpan{0, 30, kDefaultSweepPoints, FrequencyScale::Linear}
+                                : SweepSpan{entered[0].toDouble(), entered[1].toDouble(), entered[2].toInt(),
+                                            logarithmic ? FrequencyScale::Logarithmic : FrequencyScale::Linear};
+    const std::string expected =
+        touchstonetext(analysed, sweepfrequencies(drawn),
+                       designcaption(analysed, 0.1, std::string(seriesname(choice.capacitorSeries)),
+                                     std::string(seriesname(choice.inductorSeries))));
+    QCOMPARE(saved.toStdString(), expected);
+}
+
+void ResponseWindowTest::savesPartsListWithSeriesAndTolerances_data() {
+    QTest::addColumn<int>("capacitorSeries");  // ESeries
+    QTest::addColumn<int>("inductorSeries");
+    QTest::addColumn<double>("capacitorPercent");
+    QTest::addColumn<double>("inductorPercent");
+    QTest::addColumn<QStringList>("withoutRun");  // how C1, L2, C3 end, from the unit on, before any run
+    QTest::addColumn<QStringList>("afterRun");    // and after a tolerance analysis
+
+    // E24 near the listing's 414.22 and 713.36 pF, by hand: 430 (ratio 1.038 against 390's
+    // 1.062) and 680 (1.049 against 750's 1.051). E12 near 1238.18 nH: 1200 (1.032 against
+    // 1500's 1.211).
+    QTest::newRow("ideal values, 2 and 10 %")
+        << int(ESeries::None) << int(ESeries::None) << 2.0 << 10.0
+        << QStringList{",pF,,,,par", ",nH,,,,ser", ",pF,,,,par"}
+        << QStringList{",pF,,,2,par", ",nH,,,10,ser", ",pF,,,2,par"};
+    QTest::newRow("E24 capacitors and E12 inductors, 5 and 2.5 %")
+        << int(ESeries::E24) << int(ESeries::E12) << 5.0 << 2.5
+        << QStringList{",pF,430,E24,,par", ",nH,1200,E12,,ser", ",pF,680,E24,,par"}
+        << QStringList{",pF,430,E24,5,par", ",nH,1200,E12,2.5,ser", ",pF,680,E24,5,par"};
+    QTest::newRow("E24 capacitors alone, 0 %")
+        << int(ESeries::E24) << int(ESeries::None) << 0.0 << 0.0
+        << QStringList{",pF,430,E24,,par", ",nH,,,,ser", ",pF,680,E24,,par"}
+        << QStringList{",pF,430,E24,0,par", ",nH,,,0,ser", ",pF,680,E24,0,par"};
+}
+
+void ResponseWindowTest::savesPartsListWithSeriesAndTolerances() {
+    QFETCH(int, capacitorSeries);
+    QFETCH(int, inductorSeries);
+    QFETCH(double, capacitorPercent);
+    QFETCH(double, inductorPercent);
+    QFETCH(QStringList, withoutRun);
+    QFETCH(QStringList, afterRun);
+
+    // The README's 5-element 0.1 dB low pass at 10 MHz and 50 ohms: 414.22, 1238.18 and
+    // 713.36, each written to every digit of the design.
+    generate("5", "0.1");
+    design();
+    openresponse();
+    if (ESeries(capacitorSeries) != ESeries::None) chooseseries("CapacitorSeriesBox", ESeries(capacitorSeries));
+    if (ESeries(inductorSeries) != ESeries::None) chooseseries("InductorSeriesBox", ESeries(inductorSeries));
+    const double listed[] = {414.22, 1238.18, 713.36};
+    const auto verifylist = [&](const QString& file, const QStringList& endings) {
+        const QList<QByteArray> rows = filebytes(file).split('\n');
+        QCOMPARE(rows.size(), 1 + 5 + 2 + 1);  // header, elements, RS and RL, the empty text after the last "\n"
+        QCOMPARE(rows[0], QByteArray("designator,part,value,unit,standard_value,series,tolerance_pct,connection"));
+        for (int k = 0; k < 3; ++k) {
+            const QList<QByteArray> cells = rows[k + 1].split(',');
+            QCOMPARE(cells[0], QByteArray(k % 2 == 0 ? "C" : "L") + QByteArray::number(k + 1));
+            QVERIFY2(cells[2].size() > 12, rows[k + 1].constData());  // every digit, not the listing's two decimals
+            QVERIFY2(std::abs(cells[2].toDouble() - listed[k]) < 0.005, rows[k + 1].constData());
+            QVERIFY2(rows[k + 1].endsWith(endings[k].toUtf8()), rows[k + 1].constData());
+        }
+        QCOMPARE(rows[6], QByteArray("RS,res,50,ohm,,,,ser"));
+        QCOMPARE(rows[7], QByteArray("RL,res,50,ohm,,,,par"));
+    };
+
+    QString dialogName;
+    savethrough("SavePartsListButton", path("parts"), &dialogName);
+    QCOMPARE(dialogName, QStringLiteral("SavePartsListDialog"));
+    QCOMPARE(control<QLabel>("StatusLabel")->text(), "Parts list saved as " + path("parts.csv"));
+    verifylist(path("parts.csv"), withoutRun);
+
+    // The tolerance window writes its settings here when the user clicks Run.
+    ToleranceSettings run;
+    run.capacitorTolerancePercent = capacitorPercent;
+    run.inductorTolerancePercent = inductorPercent;
+    settings()->settolerance(run);
+    // The dialog starts at the last parts list saved.
+    QString startName;
+    savethrough("SavePartsListButton", path("after.csv"), nullptr, &startName);
+    QCOMPARE(startName, QStringLiteral("parts.csv"));
+    verifylist(path("after.csv"), afterRun);
+}
+
+void ResponseWindowTest::fileThatCannotBeWrittenShowsTheErrorBox_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Touchstone file") << "SaveTouchstoneButton" << "missing/filter.s2p";
+    QTest::newRow("parts list") << "SavePartsListButton" << "missing/parts.csv";
+}
+
+void ResponseWindowTest::fileThatCannotBeWrittenShowsTheErrorBox() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+
+    generate("5", "0.1");
+    design();
+    openresponse();
+    SeenBox box;
+    ModalScript script({savedialogenter(folder_->filePath(name)), noteandclickok(box)});
+    QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+    QVERIFY(script.finished());
+    QVERIFY2(script.unexpected().isEmpty(), qPrintable(script.unexpected().join(", ")));
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(box.text, QStringLiteral("Invalid filename."));
+    QVERIFY(QDir(folder_->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(control<QLabel>("StatusLabel")->text().isEmpty());
+}
+
 void ResponseWindowTest::exportsTheNetlistThroughItsDialog() {
     // The documented design whose circuit file lists C1 581.174742471189 pF, L2
     // 1037.36780446593 nH, C3 823.278195346702 pF, L4 732.306491312452 nH and a
@@ -740,6 +980,9 @@ void ResponseWindowTest::exportUsesTheWindowsSpan() {
     QCOMPARE(chart()->title(), QStringLiteral("This design cannot be drawn"));
     QVERIFY(curve("S21").isEmpty());
     QVERIFY(!control<QPushButton>("SaveSweepButton")->isEnabled());
+    QVERIFY(!control<QPushButton>("SaveTouchstoneButton")->isEnabled());
+    // The parts list needs no sweep.
+    QVERIFY(control<QPushButton>("SavePartsListButton")->isEnabled());
     QCOMPARE(errorboxof([this] { action("ExportSPICEnetlist1")->trigger(); }),
              QStringLiteral("A high-pass ladder has no response at 0 MHz."));
 }

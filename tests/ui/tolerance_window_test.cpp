@@ -546,7 +546,7 @@ void ToleranceWindowTest::badInputIsRefusedBeforeAnythingRuns() {
     opentolerance();
     setrun("5", "5", "100", "1");
     if (!field.isEmpty()) enter(qPrintable(field), text);
-    const ToleranceSettings before = settings()->tolerance();
+    const std::optional<ToleranceSettings> before = settings()->tolerance();
     const MaskEntries maskBefore = settings()->maskentries();
 
     QCOMPARE(errorboxof([this] { clickrun(); }), message);

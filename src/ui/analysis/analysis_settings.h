@@ -26,7 +26,9 @@ public:
     const MaskEntries& maskentries() const { return maskEntries_; }
     void setmaskentries(const MaskEntries& entries);
 
-    const ToleranceSettings& tolerance() const { return tolerance_; }
+    // The settings of the last tolerance analysis the user started; nothing before the
+    // first. The parts list writes its tolerances only once there are some.
+    const std::optional<ToleranceSettings>& tolerance() const { return tolerance_; }
     void settolerance(const ToleranceSettings& tolerance);
 
 signals:
@@ -36,7 +38,7 @@ signals:
 private:
     StandardValueChoice series_;
     MaskEntries maskEntries_;
-    ToleranceSettings tolerance_;
+    std::optional<ToleranceSettings> tolerance_;
 };
 
 }  // namespace tarvo

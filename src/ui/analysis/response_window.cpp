@@ -14,7 +14,9 @@
 
 #include "analysis/order_estimate.h"
 #include "circuit/file_replacement.h"
+#include "circuit/parts_list.h"
 #include "circuit/response_csv.h"
+#include "circuit/touchstone_file.h"
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "ui/analysis/analysis_settings.h"
@@ -128,7 +130,8 @@ void ResponseWindow::createcontrols() {
     ApplySpanButton = createbutton(*this, "ApplySpanButton", QStringLiteral("&Apply"));
     DefaultSpanBox = createcheckbox(*this, "DefaultSpanBox", QStringLiteral("&Default span"), true);
     DefaultSpanBox->setToolTip(QStringLiteral("Low pass: 0 to 3 times the 3 dB cutoff; high pass: a third of it to 3 times it"));
-    LogarithmicBox = createcheckbox(*this, "LogarithmicBox", QStringLiteral("&Logarithmic frequency"), false);
+    // Alt+L belongs to "Save Parts &List...".
+    LogarithmicBox = createcheckbox(*this, "LogarithmicBox", QStringLiteral("Logarit&hmic frequency"), false);
     GroupDelayBox = createcheckbox(*this, "GroupDelayBox", QStringLiteral("&Group delay"), false);
     Chart = new ResponseChartView(this);
     SeriesPanel = new SeriesControls(settings_, this);
@@ -146,6 +149,9 @@ void ResponseWindow::createcontrols() {
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SavePictureButton = createbutton(*this, "SavePictureButton", QStringLiteral("Save &Picture..."));
     SaveSweepButton = createbutton(*this, "SaveSweepButton", QStringLiteral("Save S&weep..."));
+    // Alt+T belongs to "S&top".
+    SaveTouchstoneButton = createbutton(*this, "SaveTouchstoneButton", QStringLiteral("Sa&ve Touchstone..."));
+    SavePartsListButton = createbutton(*this, "SavePartsListButton", QStringLiteral("Save Parts &List..."));
     CloseButton = createbutton(*this, "CloseButton", QStringLiteral("&Close"));
 
     auto* spanRow = new QHBoxLayout;
@@ -170,6 +176,8 @@ void ResponseWindow::createcontrols() {
     buttonRow->addWidget(StatusLabel, 1);
     buttonRow->addWidget(SavePictureButton);
     buttonRow->addWidget(SaveSweepButton);
+    buttonRow->addWidget(SaveTouchstoneButton);
+    buttonRow->addWidget(SavePartsListButton);
     buttonRow->addWidget(CloseButton);
 
     // The plot takes what room there is; the check's controls stand at its right, its
@@ -205,6 +213,8 @@ void ResponseWindow::createcontrols() {
     connect(GroupDelayBox, &QCheckBox::toggled, this, &ResponseWindow::showgroupdelay);
     connect(SavePictureButton, &QPushButton::clicked, this, &ResponseWindow::savepicture);
     connect(SaveSweepButton, &QPushButton::clicked, this, &ResponseWindow::savesweep);
+    connect(SaveTouchstoneButton, &QPushButton::clicked, this, &ResponseWindow::savetouchstonefile);
+    connect(SavePartsListButton, &QPushButton::clicked, this, &ResponseWindow::savepartslistfile);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(Chart, &ResponseChartView::hovered, this, &ResponseWindow::showreadout);
     connect(MaskPanel, &MaskFields::applied, this, &ResponseWindow::applymask);
@@ -250,8 +260,7 @@ void ResponseWindow::redraw() {
         sweep_ = sweepresponse(ladder, *shownSpan_);
         PlotComparison comparison;
         if (drawnSeries_.anychosen()) {
-            const Ladder standard = check_ ? check_->analysed : standardladder(ladder, drawnSeries_);
-            standardSweep_ = sweepresponse(standard, *shownSpan_);
+            standardSweep_ = sweepresponse(standardvalueladder(ladder), *shownSpan_);
             comparison.standardSweep = standardSweep_;
             comparison.standardLabel = serieslabel(drawnSeries_);
         }
@@ -287,6 +296,10 @@ void ResponseWindow::checkladder(const Ladder& ladder) {
         check_.reset();
         checkProblem_ = QStringLiteral("The mask cannot be used: ") + text(withfullstop(error.message()));
     }
+}
+
+Ladder ResponseWindow::standardvalueladder(const Ladder& ideal) const {
+    return check_ ? check_->analysed : standardladder(ideal, drawnSeries_);
 }
 
 void ResponseWindow::showcheck() {
@@ -330,6 +343,9 @@ void ResponseWindow::showchoice() {
     }
     SavePictureButton->setEnabled(!sweep_.empty());
     SaveSweepButton->setEnabled(!sweep_.empty());
+    SaveTouchstoneButton->setEnabled(!sweep_.empty());
+    // The parts list needs the design alone: it is written even when the response cannot be drawn.
+    SavePartsListButton->setEnabled(design_.has_value());
 }
 
 void ResponseWindow::choose(const SpanChoice& candidate) {
@@ -409,6 +425,52 @@ void ResponseWindow::savesweep() {
         saveresponsecsv(QFile::encodeName(*path).toStdString(), sweep_);
         lastSweepPath_ = *path;
         StatusLabel->setText(QStringLiteral("Sweep saved as ") + *path);
+    });
+}
+
+// The file tarvo-cli --touchstone writes for the same design, series and sweep: the ladder
+// analysed (its standard values when a series is drawn) over the frequencies drawn.
+void ResponseWindow::savetouchstonefile() {
+    runguarded(this, [this] {
+        const std::optional<QString> path =
+            runsavefiledialog(this, QStringLiteral("SaveTouchstoneDialog"), QStringLiteral("Save Touchstone"),
+                              {{QStringLiteral("Touchstone (*.s2p)"), QStringLiteral("s2p")}}, lastTouchstonePath_);
+        if (!path) return;
+        // The button is enabled only with a sweep drawn, which needs a design and a span.
+        const Ladder ideal = responseladder(*design_);
+        const Ladder analysed = drawnSeries_.anychosen() ? standardvalueladder(ideal) : ideal;
+        savetouchstone(QFile::encodeName(*path).toStdString(), analysed, sweepfrequencies(*shownSpan_),
+                       designcaption(analysed, design_->state.ripple,
+                                     std::string(seriesname(drawnSeries_.capacitorSeries)),
+                                     std::string(seriesname(drawnSeries_.inductorSeries))));
+        lastTouchstonePath_ = *path;
+        StatusLabel->setText(QStringLiteral("Touchstone file saved as ") + *path);
+    });
+}
+
+// The file tarvo-cli --bom writes for the same design and series: the ideal values, whose
+// losses play no part, beside the standard values of the series drawn; the tolerances of
+// the last tolerance analysis started, none before the first.
+void ResponseWindow::savepartslistfile() {
+    runguarded(this, [this] {
+        const std::optional<QString> path =
+            runsavefiledialog(this, QStringLiteral("SavePartsListDialog"), QStringLiteral("Save Parts List"),
+                              {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}}, lastPartsListPath_);
+        if (!path) return;
+        const Ladder ideal = ladderfromdesign(design_->state, std::nullopt);
+        std::optional<PartsListStandardValues> standard;
+        if (drawnSeries_.anychosen()) {
+            standard = PartsListStandardValues{standardladder(ideal, drawnSeries_),
+                                               std::string(seriesname(drawnSeries_.capacitorSeries)),
+                                               std::string(seriesname(drawnSeries_.inductorSeries))};
+        }
+        std::optional<PartsListTolerances> tolerances;
+        if (const std::optional<ToleranceSettings>& run = settings_.tolerance()) {
+            tolerances = PartsListTolerances{run->capacitorTolerancePercent, run->inductorTolerancePercent};
+        }
+        savepartslist(QFile::encodeName(*path).toStdString(), ideal, standard, tolerances);
+        lastPartsListPath_ = *path;
+        StatusLabel->setText(QStringLiteral("Parts list saved as ") + *path);
     });
 }
 

@@ -42,8 +42,9 @@ struct SpanChoice {
 
 // The "Frequency Response" window: the response of the last design, S21 and S11 in dB
 // against frequency, with the group delay on demand, a readout of the point under the
-// mouse, the span, points and scale of the sweep, and saving of the picture (PNG, SVG) and
-// of the sweep (CSV). It draws each design the main window hands it, with the inductor Q
+// mouse, the span, points and scale of the sweep, and saving of the picture (PNG, SVG), of
+// the sweep (CSV), of the S-parameters over the sweep (Touchstone) and of the parts list
+// (CSV). It draws each design the main window hands it, with the inductor Q
 // that design's Q text gives (lossless when it gives none, as the plot then says).
 //
 // Beside the plot it checks the design against its requirement (checkdesign): the
@@ -81,6 +82,8 @@ private slots:
     void showgroupdelay(bool shown);
     void savepicture();
     void savesweep();
+    void savetouchstonefile();
+    void savepartslistfile();
     void showreadout(int pointIndex);
     void applymask();
     void followdefaultmask(bool follow);
@@ -102,6 +105,10 @@ private:
     // Shows the check (or why there is none) in the mask fields, the verdict, the parts
     // table and the order panel.
     void showcheck();
+    // The ladder of `ideal`'s standard values in the series drawn: the check's when there
+    // is one, else made here (a mask that cannot be used leaves no check). Throws what
+    // standardladder throws.
+    Ladder standardvalueladder(const Ladder& ideal) const;
 
     AnalysisSettings& settings_;
     DesignDriver& driver_;
@@ -118,6 +125,8 @@ private:
     QString shownStop_;
     QString lastPicturePath_;
     QString lastSweepPath_;
+    QString lastTouchstonePath_;
+    QString lastPartsListPath_;
 
     QLineEdit* StartEdit;
     QLineEdit* StopEdit;
@@ -136,6 +145,8 @@ private:
     QLabel* StatusLabel;
     QPushButton* SavePictureButton;
     QPushButton* SaveSweepButton;
+    QPushButton* SaveTouchstoneButton;
+    QPushButton* SavePartsListButton;
     QPushButton* CloseButton;
 };
 

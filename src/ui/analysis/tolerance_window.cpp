@@ -130,7 +130,8 @@ ToleranceWindow::ToleranceWindow(AnalysisSettings& settings, QWidget* parent)
     createcontrols();
     resize(1320, 900);
 
-    const ToleranceSettings& start = settings_.tolerance();
+    // Before any run the fields start from the analysis's own defaults.
+    const ToleranceSettings start = settings_.tolerance().value_or(ToleranceSettings{});
     CapacitorToleranceEdit->setText(text(formatgeneral(start.capacitorTolerancePercent)));
     InductorToleranceEdit->setText(text(formatgeneral(start.inductorTolerancePercent)));
     DistributionBox->setCurrentIndex(start.distribution == ToleranceDistribution::Gaussian ? 1 : 0);
