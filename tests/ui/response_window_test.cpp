@@ -714,8 +714,8 @@ void ResponseWindowTest::mnemonicsAreDistinct() {
         if (label->buddy()) note(label->text());
     }
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
-    for (const char* caption : {"Save &Picture...", "Save S&weep...", "Sa&ve Touchstone...", "Save Parts &List...",
-                                "Logarit&hmic frequency", "S&top"}) {
+    for (const char* caption : {"Save &Picture...", "Save S&weep...", "Save &Touchstone...", "Save Parts &List...",
+                                "Logarit&hmic frequency"}) {
         QVERIFY2(!owners.key(QString::fromLatin1(caption)).isEmpty(), caption);  // each keeps its key
     }
 }

@@ -149,8 +149,7 @@ void ResponseWindow::createcontrols() {
     StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SavePictureButton = createbutton(*this, "SavePictureButton", QStringLiteral("Save &Picture..."));
     SaveSweepButton = createbutton(*this, "SaveSweepButton", QStringLiteral("Save S&weep..."));
-    // Alt+T belongs to "S&top".
-    SaveTouchstoneButton = createbutton(*this, "SaveTouchstoneButton", QStringLiteral("Sa&ve Touchstone..."));
+    SaveTouchstoneButton = createbutton(*this, "SaveTouchstoneButton", QStringLiteral("Save &Touchstone..."));
     SavePartsListButton = createbutton(*this, "SavePartsListButton", QStringLiteral("Save Parts &List..."));
     CloseButton = createbutton(*this, "CloseButton", QStringLiteral("&Close"));
 
@@ -159,7 +158,9 @@ void ResponseWindow::createcontrols() {
     spanRow->addWidget(StartEdit);
     spanRow->addWidget(createlabel(*this, QStringLiteral("MHz")));
     spanRow->addSpacing(8);
-    spanRow->addWidget(createlabel(*this, QStringLiteral("S&top"), StopEdit));
+    // Every letter of "Stop" is another control's Alt key (Alt+T saves the Touchstone
+    // file): the field is the next one from "Start" by Tab.
+    spanRow->addWidget(createlabel(*this, QStringLiteral("Stop"), StopEdit));
     spanRow->addWidget(StopEdit);
     spanRow->addWidget(createlabel(*this, QStringLiteral("MHz")));
     spanRow->addSpacing(8);
