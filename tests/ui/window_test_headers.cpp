@@ -1,0 +1,1 @@
+// The translation unit whose precompiled headers every window test reuses.
