@@ -1,0 +1,1 @@
+// The translation unit whose precompiled headers every GoogleTest executable reuses.
