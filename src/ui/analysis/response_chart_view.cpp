@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-#include "text/decimal_separator.h"
+#include "ui/analysis/chart_style.h"
 #include "ui/common/design_font.h"
 
 namespace tarvo {
@@ -37,46 +37,6 @@ const QColor kS11Colour(0xc8, 0x32, 0x1e);
 // The forbidden regions are tinted, translucent enough that the curves show through them.
 const QColor kS21MaskColour(0x50, 0x50, 0x50);
 constexpr int kMaskFillAlpha = 45;
-
-// A tick interval of 1, 2 or 5 times a power of ten that cuts `range` into about
-// `wanted` pieces, the nearest of the three on a logarithmic scale.
-double niceinterval(double range, int wanted) {
-    if (!(range > 0)) return 1;
-    const double raw = range / wanted;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    const double mantissa = raw / decade;  // in [1, 10)
-    double step = 10;
-    if (mantissa < std::sqrt(2.0)) {
-        step = 1;
-    } else if (mantissa < std::sqrt(10.0)) {
-        step = 2;
-    } else if (mantissa < std::sqrt(50.0)) {
-        step = 5;
-    }
-    return step * decade;
-}
-
-// Keeps a linear axis's ticks at round values through every zoom.
-void keepticksround(QValueAxis& axis, int wanted) {
-    axis.setTickType(QValueAxis::TicksDynamic);
-    axis.setTickAnchor(0);
-    axis.setTickInterval(niceinterval(axis.max() - axis.min(), wanted));
-    QObject::connect(&axis, &QValueAxis::rangeChanged, &axis, [&axis, wanted](qreal min, qreal max) {
-        axis.setTickInterval(niceinterval(max - min, wanted));
-    });
-}
-
-// The locale in which the axes write their numbers: the program's decimal separator and
-// no grouping, as every number the program shows.
-QLocale axislocale() {
-    QLocale locale = QLocale::c();
-    const QString separator = QString::fromStdString(decimalseparator());
-    if (separator != locale.decimalPoint() && QLocale::system().decimalPoint() == separator) {
-        locale = QLocale::system();
-    }
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
 
 // The frequencies that label a logarithmic axis from startMhz to stopMhz: the decades
 // alone over more than four decades, 1, 2 and 5 of each decade over more than one and a
@@ -104,14 +64,6 @@ std::vector<double> logarithmiclabels(double startMhz, double stopMhz) {
     return labels;
 }
 
-QPen curvepen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine, qreal width = 2) {
-    QPen pen(colour, width, style);
-    pen.setCosmetic(true);
-    return pen;
-}
-
-// The standard-value curves: dashes short enough that the legend's short stroke shows
-// them too (Qt's dashed pen draws it nearly solid).
 QPen standardcurvepen(const QColor& colour) {
     QPen pen = curvepen(colour);
     pen.setDashPattern({2.5, 1.5});  // in pen widths
