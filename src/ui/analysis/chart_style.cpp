@@ -2,6 +2,7 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QValueAxis>
 #include <cmath>
@@ -64,6 +65,18 @@ void usedesignfonts(QChart& chart, int titlePixels, int textPixels) {
         axis->setLabelsFont(designfont(textPixels));
         axis->setTitleFont(designfont(textPixels, true));
     }
+}
+
+void placechartnote(QChart& chart, QGraphicsSimpleTextItem& note, int gapPixels) {
+    const qreal noteHeight = note.boundingRect().height();
+    QMargins margins = chart.margins();
+    const int wantedBottom = static_cast<int>(std::ceil(noteHeight)) + 2 * gapPixels;
+    if (margins.bottom() != wantedBottom) {
+        margins.setBottom(wantedBottom);
+        chart.setMargins(margins);  // moves the plot area, which places the note again
+        return;
+    }
+    note.setPos(chart.plotArea().left(), chart.size().height() - noteHeight - gapPixels);
 }
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include <QPen>
 
 class QChart;
+class QGraphicsSimpleTextItem;
 class QValueAxis;
 
 namespace tarvo {
@@ -25,5 +26,10 @@ QPen curvepen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine, qreal wi
 // Fonts of the design for the chart's title, legend and every axis it holds, at the
 // given pixel heights.
 void usedesignfonts(QChart& chart, int titlePixels, int textPixels);
+
+// Puts `note` below the plot area at its left edge, `gapPixels` clear of the plot and of
+// the chart's foot, widening the chart's bottom margin to make room. A change of margin
+// moves the plot area, so call it again when the chart's plotAreaChanged fires.
+void placechartnote(QChart& chart, QGraphicsSimpleTextItem& note, int gapPixels);
 
 }  // namespace tarvo

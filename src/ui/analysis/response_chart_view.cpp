@@ -412,18 +412,7 @@ void ResponseChartView::setgroupdelayshown(bool shown) {
     delayAxis_->setVisible(shown && drawn);
 }
 
-void ResponseChartView::placenote() {
-    const QRectF plotArea = chart()->plotArea();
-    const qreal noteHeight = note_->boundingRect().height();
-    QMargins margins = chart()->margins();
-    const int wantedBottom = static_cast<int>(std::ceil(noteHeight)) + 2 * kNoteGap;
-    if (margins.bottom() != wantedBottom) {
-        margins.setBottom(wantedBottom);
-        chart()->setMargins(margins);  // moves the plot area, which places the note again
-        return;
-    }
-    note_->setPos(plotArea.left(), chart()->size().height() - noteHeight - kNoteGap);
-}
+void ResponseChartView::placenote() { placechartnote(*chart(), *note_, kNoteGap); }
 
 void ResponseChartView::hidecursor() { cursor_->hide(); }
 

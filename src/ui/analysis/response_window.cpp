@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include <cmath>
 
 #include "analysis/order_estimate.h"
-#include "circuit/file_replacement.h"
 #include "circuit/parts_list.h"
 #include "circuit/response_csv.h"
 #include "circuit/touchstone_file.h"
@@ -24,6 +22,7 @@
 #include "ui/analysis/mask_fields.h"
 #include "ui/analysis/order_panel.h"
 #include "ui/analysis/parts_table.h"
+#include "ui/analysis/picture_file.h"
 #include "ui/analysis/response_chart_view.h"
 #include "ui/analysis/series_controls.h"
 #include "ui/analysis/verdict_view.h"
@@ -402,18 +401,9 @@ void ResponseWindow::showgroupdelay(bool shown) { Chart->setgroupdelayshown(show
 
 void ResponseWindow::savepicture() {
     runguarded(this, [this] {
-        const std::optional<QString> path = runsavefiledialog(
-            this, QStringLiteral("SavePictureDialog"), QStringLiteral("Save Picture"),
-            {{QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
-             {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
-            lastPicturePath_);
-        if (!path) return;
-        // The name decides the format; a name of neither kind gets the PNG image.
-        const bool drawing = QFileInfo(*path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
-        const QByteArray bytes = drawing ? Chart->svgbytes() : Chart->pngbytes();
-        replacefile(QFile::encodeName(*path).toStdString(), bytes.toStdString());
-        lastPicturePath_ = *path;
-        StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
+        const auto path = tarvo::savepicture(*this, lastPicturePath_, [this] { return Chart->pngbytes(); },
+                                             [this] { return Chart->svgbytes(); });
+        if (path) StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
     });
 }
 

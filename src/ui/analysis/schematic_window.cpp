@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +11,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "circuit/file_replacement.h"
 #include "text/errors.h"
 #include "ui/analysis/analysis_settings.h"
+#include "ui/analysis/picture_file.h"
 #include "ui/analysis/schematic_view.h"
 #include "ui/common/design_font.h"
 #include "ui/common/error_boundary.h"
@@ -185,18 +183,10 @@ void SchematicWindow::choosezoom(int index) {
 void SchematicWindow::savepicture() {
     runguarded(this, [this] {
         if (!drawing_) return;
-        const std::optional<QString> path = runsavefiledialog(
-            this, QStringLiteral("SavePictureDialog"), QStringLiteral("Save Picture"),
-            {{QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
-             {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
-            lastPicturePath_);
-        if (!path) return;
-        // The name decides the format; a name of neither kind gets the PNG image.
-        const bool vector = QFileInfo(*path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
-        const QByteArray bytes = vector ? drawing_->svgbytes() : pngbytes(drawing_->image(kImageScale));
-        replacefile(QFile::encodeName(*path).toStdString(), bytes.toStdString());
-        lastPicturePath_ = *path;
-        StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
+        const auto path = tarvo::savepicture(
+            *this, lastPicturePath_, [this] { return pngbytes(drawing_->image(kImageScale)); },
+            [this] { return drawing_->svgbytes(); });
+        if (path) StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
     });
 }
 

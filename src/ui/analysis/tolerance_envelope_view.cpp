@@ -180,18 +180,7 @@ void ToleranceEnvelopeView::showmessage(const QString& title, const QString& not
     placenote();
 }
 
-void ToleranceEnvelopeView::placenote() {
-    const QRectF plotArea = chart()->plotArea();
-    const qreal noteHeight = note_->boundingRect().height();
-    QMargins margins = chart()->margins();
-    const int wantedBottom = static_cast<int>(std::ceil(noteHeight)) + 2 * kNoteGap;
-    if (margins.bottom() != wantedBottom) {
-        margins.setBottom(wantedBottom);
-        chart()->setMargins(margins);  // moves the plot area, which places the note again
-        return;
-    }
-    note_->setPos(plotArea.left(), chart()->size().height() - noteHeight - kNoteGap);
-}
+void ToleranceEnvelopeView::placenote() { placechartnote(*chart(), *note_, kNoteGap); }
 
 void ToleranceEnvelopeView::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 
 #include "analysis/design_check.h"
 #include "analysis/frequency_sweep.h"
-#include "circuit/file_replacement.h"
 #include "circuit/trials_csv.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -30,6 +28,7 @@
 #include "ui/analysis/figure_histogram_view.h"
 #include "ui/analysis/figure_text.h"
 #include "ui/analysis/mask_fields.h"
+#include "ui/analysis/picture_file.h"
 #include "ui/analysis/series_controls.h"
 #include "ui/analysis/tolerance_envelope_view.h"
 #include "ui/analysis/tolerance_run.h"
@@ -546,18 +545,9 @@ void ToleranceWindow::showresults() {
 
 void ToleranceWindow::savepicture() {
     runguarded(this, [this] {
-        const std::optional<QString> path = runsavefiledialog(
-            this, QStringLiteral("SavePictureDialog"), QStringLiteral("Save Picture"),
-            {{QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
-             {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
-            lastPicturePath_);
-        if (!path) return;
-        // The name decides the format; a name of neither kind gets the PNG image.
-        const bool drawing = QFileInfo(*path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
-        const QByteArray bytes = drawing ? EnvelopeChart->svgbytes() : EnvelopeChart->pngbytes();
-        replacefile(QFile::encodeName(*path).toStdString(), bytes.toStdString());
-        lastPicturePath_ = *path;
-        StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
+        const auto path = tarvo::savepicture(*this, lastPicturePath_, [this] { return EnvelopeChart->pngbytes(); },
+                                             [this] { return EnvelopeChart->svgbytes(); });
+        if (path) StatusLabel->setText(QStringLiteral("Picture saved as ") + *path);
     });
 }
 
