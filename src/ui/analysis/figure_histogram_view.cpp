@@ -85,6 +85,9 @@ void FigureHistogramView::showhistogram(const FigureHistogram& histogram, const 
     countAxis_->applyNiceNumbers();
 
     counts_->setVisible(true);
+    // The legend names the mark only: the count axis already says the bars are trials, and
+    // with five histograms side by side a second entry cuts the mark's name short.
+    keepoutoflegend(*chart(), *counts_);
     mark_->setVisible(markValue.has_value());
     for (QAbstractAxis* axis : chart()->axes()) axis->setVisible(true);
     chart()->legend()->setVisible(true);
