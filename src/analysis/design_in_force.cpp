@@ -23,8 +23,7 @@ DesignFacts designfacts(const DesignInForce& design) {
         facts.family = request.prototype.family;
         facts.band = request.ladder.band.band;
         facts.order = request.prototype.order;
-        const bool rippled = facts.family == Family::Chebyshev || facts.family == Family::Elliptic;
-        facts.rippleDb = rippled ? static_cast<double>(request.prototype.rippleDb) : 0;
+        facts.rippleDb = hasripple(request.prototype.family) ? static_cast<double>(request.prototype.rippleDb) : 0;
         if (facts.family == Family::Elliptic) facts.stopbandDb = static_cast<double>(request.prototype.stopbandDb);
         facts.inductorQ = request.ladder.inductorQ;
         facts.topology = request.topology;
@@ -71,7 +70,7 @@ std::string lossnote(const DesignInForce& design) {
     if (!design.synthesized) return inductorlossnote(*design.mainWindow);
     const Ladder& ladder = design.synthesized->ladder;
     if (!ladder.inductorQ) return "Lossless inductors";
-    const bool band = ladder.band == BandType::BandPass || ladder.band == BandType::BandStop;
+    const bool band = twosided(ladder.band);
     return "Inductor loss: a fixed series resistance 2\u03C0\u00B7f\u00B7L/Q, Q = " + formatgeneral(*ladder.inductorQ) +
            ", set at " + (band ? "the centre, f0 = " : "the 3 dB cutoff, fcut = ") +
            formatgeneral(ladder.lossFrequencyMhz) + " MHz";
@@ -91,7 +90,7 @@ std::string responsename(const DesignFacts& facts) {
 }
 
 std::string designline(const DesignFacts& facts, const Ladder& ladder) {
-    const bool resonators = facts.band == BandType::BandPass || facts.band == BandType::BandStop;
+    const bool resonators = twosided(facts.band);
     const bool coupled = facts.topology == Topology::Coupled;
     const std::size_t count = resonators ? static_cast<std::size_t>(facts.order) : ladder.branches.size();
     std::string line = std::to_string(count) + (resonators ? "-resonator " : "-element ") + responsename(facts) + " " +

@@ -32,15 +32,13 @@ std::string listed(const std::vector<double>& frequenciesMhz) {
     return text;
 }
 
-bool twobands(BandType band) { return band == BandType::BandPass || band == BandType::BandStop; }
-
 }  // namespace
 
 std::vector<std::string> designsummary(const FilterDesign& design) {
     const Ladder& ladder = design.ladder;
     const DesignFacts facts = designfacts(design);
     std::vector<std::string> lines{designline(facts, ladder)};
-    const bool band = twobands(ladder.band);
+    const bool band = twosided(ladder.band);
     if (band) {
         lines.push_back("Centre " + mhz(ladder.cutoffMhz) +
                         " MHz (the geometric mean of the edges), 3 dB bandwidth " +

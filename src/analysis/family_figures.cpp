@@ -9,7 +9,7 @@ FamilyFigures familyfigures(const FilterDesign& design) {
     FamilyFigures figures;
     const PrototypeRequest& asked = design.request.prototype;
     const BandRequest& band = design.request.ladder.band;
-    const bool twoSided = band.band == BandType::BandPass || band.band == BandType::BandStop;
+    const bool twoSided = twosided(band.band);
     if (asked.family == Family::Elliptic) {
         figures.ellipticDb = static_cast<double>(asked.stopbandDb);
         if (!twoSided) {

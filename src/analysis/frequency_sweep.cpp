@@ -7,7 +7,7 @@ namespace tarvo {
 
 SweepSpan defaultspan(const Ladder& ladder, FrequencyScale scale, int points) {
     const double cutoffMhz = ladder.cutoffMhz;
-    if (ladder.band == BandType::BandPass || ladder.band == BandType::BandStop) {
+    if (twosided(ladder.band)) {
         const double bandwidthMhz = ladder.edges.upperMhz - ladder.edges.lowerMhz;
         const double startMhz = ladder.edges.lowerMhz - kBandSpanBandwidths * bandwidthMhz;
         if (scale == FrequencyScale::Linear && startMhz > 0) {

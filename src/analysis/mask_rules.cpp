@@ -40,10 +40,6 @@ MaskEntries entriesof(const RequirementMask& mask) {
     return entries;
 }
 
-bool twosided(BandType band) {
-    return band == BandType::BandPass || band == BandType::BandStop;
-}
-
 Band passband(BandType band, double passEdgeMhz) {
     if (band == BandType::LowPass) return {0, passEdgeMhz};
     return {passEdgeMhz, kHighPassBandFactor * passEdgeMhz};

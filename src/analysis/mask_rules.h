@@ -83,9 +83,6 @@ struct Band {
     double highMhz;
 };
 
-// Whether a band type has two passband edges and two stopband edges.
-bool twosided(BandType band);
-
 // The passband of a low or high pass with this passband edge: 0 to the edge for a low pass,
 // the edge to kHighPassBandFactor times the edge for a high pass.
 Band passband(BandType band, double passEdgeMhz);

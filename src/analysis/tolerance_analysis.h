@@ -94,7 +94,7 @@ struct ToleranceResult {
 
     // The figures the result has: kBandMaskFigures for a band, else kMaskFigures.
     std::span<const MaskFigure> maskfigures() const {
-        if (band == BandType::BandPass || band == BandType::BandStop) return kBandMaskFigures;
+        if (twosided(band)) return kBandMaskFigures;
         return kMaskFigures;
     }
     S21Envelope envelope;

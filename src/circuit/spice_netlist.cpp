@@ -94,7 +94,7 @@ std::string spicenetlist(const Ladder& ladder, const SweepSpan& span,
     const std::string sourceOhms = spicenumber(ladder.sourceOhms);
     const std::string loadOhms = spicenumber(ladder.loadOhms);
 
-    const bool band = ladder.band == BandType::BandPass || ladder.band == BandType::BandStop;
+    const bool band = twosided(ladder.band);
     std::string netlist;
     if (band) {
         netlist = std::string("* Tarvo ") + (ladder.band == BandType::BandPass ? "band-pass" : "band-stop") +

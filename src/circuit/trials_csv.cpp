@@ -29,7 +29,7 @@ std::string trialscsv(const Ladder& nominal, const ToleranceResult& result) {
         text += ",v";
         appendinteger(text, static_cast<std::int64_t>(k));
     }
-    const bool band = result.maskfigures().size() > kMaskFigures.size();
+    const bool band = twosided(result.band);
     text += ",passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db";
     text += band ? ",upper_cutoff_3db_mhz,pass\n" : ",pass\n";
     foreachtrialvalues(nominal, result.settings, [&](std::int64_t trial, const std::vector<double>& values) {

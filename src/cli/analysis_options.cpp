@@ -11,10 +11,6 @@
 namespace tarvo::cli {
 namespace {
 
-// The text in single quotes, as a usage message shows what was typed. A name of its own:
-// called "quoted", argument-dependent lookup would also find std::quoted for a std::string
-// argument, and take it wherever it matches better.
-std::string inquotes(const std::string& text) { return "'" + text + "'"; }
 
 ESeries seriesoption(const char* name, const std::optional<std::string>& text) {
     if (!text) return ESeries::None;

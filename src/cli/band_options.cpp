@@ -21,19 +21,11 @@ constexpr BandWord kBands[] = {{"lowpass", BandType::LowPass},
                                {"bandpass", BandType::BandPass},
                                {"bandstop", BandType::BandStop}};
 
-// The text in single quotes, as a usage message shows what was typed. (A name of its own:
-// "quoted" could meet std::quoted by argument-dependent lookup.)
-std::string inquotes(const std::string& text) { return "'" + text + "'"; }
-
 std::optional<BandType> bandword(const std::string& word) {
     for (const BandWord& entry : kBands) {
         if (word == entry.word) return entry.band;
     }
     return std::nullopt;
-}
-
-bool twoedged(BandType band) {
-    return band == BandType::BandPass || band == BandType::BandStop;
 }
 
 std::optional<double> edgeoption(const char* name, const std::optional<std::string>& text) {
@@ -95,7 +87,7 @@ BandType bandof(const CliOptions& options) {
 }
 
 bool synthesises(const CliOptions& options) {
-    return twoedged(bandof(options)) || familysynthesises(options);
+    return twosided(bandof(options)) || familysynthesises(options);
 }
 
 void checkbandoptions(const CliOptions& options) {
@@ -111,7 +103,7 @@ void checkbandoptions(const CliOptions& options) {
     const bool centre = options.centreMhzText || options.bandwidthMhzText;
     const bool maskEdges = options.passLowerMhzText || options.passUpperMhzText || options.stopLowerMhzText ||
                            options.stopUpperMhzText;
-    if (!twoedged(band)) {
+    if (!twosided(band)) {
         if (edges || centre) {
             throw UsageError("--lower-mhz, --upper-mhz, --center-mhz and --bandwidth-mhz are for --band bandpass "
                              "or bandstop; a low or high pass takes --cutoff");
@@ -152,17 +144,17 @@ FilterRequest readfilterrequest(const CliOptions& options) {
         throw UsageError("--n " + inquotes(orderText) + ": " + error.message());
     }
     const std::optional<Family> given = familyoption(options);
-    const double rippleDb = realoption("--ripple", options.rippleDbText, given && !rippled(*given) ? "0" : "0.1");
+    const double rippleDb = realoption("--ripple", options.rippleDbText, given && !hasripple(*given) ? "0" : "0.1");
     if (rippleDb < 0) throw UsageError("--ripple must not be negative for " + std::string(bandname(bandof(options))));
     const Family family = given.value_or(rippleDb == 0 ? Family::Butterworth : Family::Chebyshev);
     request.prototype.family = family;
-    request.prototype.rippleDb = rippled(family) ? rippleDb : 0;
+    request.prototype.rippleDb = hasripple(family) ? rippleDb : 0;
     if (family == Family::Elliptic) request.prototype.stopbandDb = realoption("--elliptic-db", options.ellipticDbText, "");
 
     LadderRequest& ladder = request.ladder;
     ladder.band.band = bandof(options);
     try {
-        if (!twoedged(ladder.band.band)) {
+        if (!twosided(ladder.band.band)) {
             ladder.band.cutoffMhz = realoption("--cutoff", options.cutoffMhzText, "10");
         } else if (options.lowerEdgeMhzText) {
             ladder.band.edges = {*edgeoption("--lower-mhz", options.lowerEdgeMhzText),

@@ -94,10 +94,6 @@ std::size_t charactercount(std::string_view text) {
     }));
 }
 
-// The text in single quotes, as a usage message shows what was typed. A name of its own:
-// called "quoted", argument-dependent lookup would also find std::quoted for a std::string
-// argument, and take it wherever it matches better.
-std::string inquotes(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // The first option given that needs `needs`, or nothing.
 const OptionSpec* firstgiven(const CliOptions& options, Needs needs) {

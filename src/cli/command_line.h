@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo::cli {
@@ -79,6 +80,15 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The text in single quotes, as a usage message shows what was typed. A name of its own:
+// called "quoted", argument-dependent lookup would also find std::quoted for a std::string
+// argument, and take it wherever it matches better.
+inline std::string inquotes(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
 
 // Reads the arguments after the program name. An option's value is the argument that
 // follows it, whatever it looks like ("--ripple -1"), or the text after "=" in

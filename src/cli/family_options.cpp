@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kStartupOrder = "5";
 constexpr const char* kStartupRipple = "0.1";
 
-std::string inquotes(const std::string& text) { return "'" + text + "'"; }
 
 std::string familyflag(Family family) { return "--family " + std::string(familyword(family)); }
 
@@ -37,10 +36,6 @@ std::optional<int> readinteger(const std::string& text) {
 std::optional<Family> familyoption(const CliOptions& options) {
     if (!options.familyText) return std::nullopt;
     return familyfromword(*options.familyText);
-}
-
-bool rippled(Family family) {
-    return family == Family::Chebyshev || family == Family::Elliptic;
 }
 
 bool familysynthesises(const CliOptions& options) {
@@ -75,7 +70,7 @@ void checkfamilyentries(const CliOptions& options) {
     if (!family) return;
     const std::string flag = familyflag(*family);
     const std::optional<double> rippleDb = readreal(options.rippleDbText.value_or(kStartupRipple));
-    if (rippled(*family)) {
+    if (hasripple(*family)) {
         if (rippleDb && !(*rippleDb > 0)) throw UsageError(flag + " needs a ripple above 0 dB (--ripple)");
     } else if (options.rippleDbText && rippleDb && *rippleDb != 0) {
         throw UsageError(flag + " has no passband ripple: leave --ripple out or give 0");

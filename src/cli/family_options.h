@@ -17,9 +17,6 @@ std::optional<Family> familyoption(const CliOptions& options);
 // window's steps: a family the main window does not design (Bessel, Legendre, elliptic).
 bool familysynthesises(const CliOptions& options);
 
-// Whether the family (given, or the ripple's) has a passband ripple: Chebyshev and elliptic.
-bool rippled(Family family);
-
 // The combinations of --family and --elliptic-db that make no design, refused as the command
 // line is read (parsecommandline calls it). Throws UsageError for an unknown family word,
 // --elliptic-db without --family elliptic, --family elliptic without --elliptic-db, either

@@ -120,7 +120,7 @@ std::string suggestreport(const SuggestRun& run) {
         for (const DesignSuggestion& suggestion : run.table.rows) {
             const PrototypeRequest& prototype = suggestion.request.prototype;
             const BandRequest& edges = suggestion.request.ladder.band;
-            const bool ripple = prototype.family == Family::Chebyshev || prototype.family == Family::Elliptic;
+            const bool ripple = hasripple(prototype.family);
             text += padded(std::string(familyname(prototype.family)), 13) + padded(formatinteger(prototype.order), 4) +
                     padded(band ? frequency(edges.edges.lowerMhz) + " to " + frequency(edges.edges.upperMhz)
                                 : frequency(edges.cutoffMhz),

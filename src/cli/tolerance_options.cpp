@@ -12,10 +12,6 @@
 namespace tarvo::cli {
 namespace {
 
-// The text in single quotes, as a usage message shows what was typed. A name of its own:
-// called "quoted", argument-dependent lookup would also find std::quoted for a std::string
-// argument, and take it wherever it matches better.
-std::string inquotes(const std::string& text) { return "'" + text + "'"; }
 
 // A whole number in decimal digits alone, from `lowest` to `highest`: no sign, blank or
 // grouping, so that "1e6" or "10,000" is refused rather than read as 1 or 10.

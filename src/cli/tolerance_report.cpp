@@ -28,7 +28,7 @@ constexpr std::array<FigureName, 5> kFigureNames = {{
 
 // The heading of figure i in the readable report: a band's first cutoff is its lower one.
 std::string heading(const ToleranceResult& result, std::size_t i) {
-    if (i == 1 && result.maskfigures().size() > kMaskFigures.size()) return "Lower 3 dB cutoff (MHz)";
+    if (i == 1 && twosided(result.band)) return "Lower 3 dB cutoff (MHz)";
     return kFigureNames[i].heading;
 }
 

@@ -17,6 +17,9 @@ enum class BranchKind { Capacitor, Inductor, SeriesLC, ParallelLC };
 // The band a ladder passes.
 enum class BandType { LowPass, HighPass, BandPass, BandStop };
 
+// Whether a band type has two edges: a band pass or band stop, whose ladder is one of resonators.
+inline bool twosided(BandType band) { return band == BandType::BandPass || band == BandType::BandStop; }
+
 // One branch of a ladder, in a shunt arm (from the line to ground) or a series arm (in the
 // line). The capacitance is in pF and the inductance in nH, each 0 where the kind has no
 // such part. The inductor carries its own loss as a fixed series resistance in ohms (0 for

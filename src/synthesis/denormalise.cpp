@@ -79,7 +79,7 @@ Ladder denormalise(const LowPassPrototype& given, const LadderRequest& request) 
     }
     const LowPassPrototype prototype = request.shuntFirst ? given : dual(given);
     const BandRequest& band = request.band;
-    const bool resonant = band.band == BandType::BandPass || band.band == BandType::BandStop;
+    const bool resonant = twosided(band.band);
     for (const PrototypeBranch& branch : prototype.branches) {
         if (resonant && branch.kind != BranchKind::Capacitor && branch.kind != BranchKind::Inductor) {
             std::string family = familywitharticle(prototype.request.family);

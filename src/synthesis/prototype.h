@@ -13,6 +13,9 @@ namespace tarvo {
 // The families of response a ladder can be designed for.
 enum class Family { Butterworth, Chebyshev, Bessel, Legendre, Elliptic };
 
+// Whether the family has a passband ripple, which the design is given: Chebyshev and elliptic.
+inline bool hasripple(Family family) { return family == Family::Chebyshev || family == Family::Elliptic; }
+
 // "Butterworth", "Chebyshev", "Bessel", "Legendre", "Elliptic".
 std::string_view familyname(Family family);
 // "a Butterworth", ..., "an Elliptic": the name as a message puts it after a verb.

@@ -252,7 +252,7 @@ void DesignSheet::buildsynthesisheading(const DesignSheetData& data) {
                                            QString::number(facts.order)}},
         {{QStringLiteral("Band"), bandText}},
     };
-    if (facts.family == Family::Chebyshev || facts.family == Family::Elliptic) {
+    if (hasripple(*facts.family)) {
         inputs.push_back({{QStringLiteral("Passband ripple"), text(formatgeneral(facts.rippleDb)) + QStringLiteral(" dB")}});
     }
     if (band) {

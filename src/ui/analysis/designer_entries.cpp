@@ -39,14 +39,10 @@ class EntryReader {
     std::vector<FieldMessage> messages_;
 };
 
-bool rippled(Family family) {
-    return family == Family::Chebyshev || family == Family::Elliptic;
-}
-
 // The field of a band refusal: the cutoff of a low or high pass, the upper edge (the
 // order of the edges) or the lower one (an edge not above 0), the bandwidth or the centre.
 DesignerField bandfield(const DesignerEntries& entries, const std::string& message) {
-    if (entries.band == BandType::LowPass || entries.band == BandType::HighPass)
+    if (!twosided(entries.band))
         return DesignerField::Cutoff;
     if (entries.byCentre) {
         return message.find("centre frequency must") != std::string::npos
@@ -90,7 +86,7 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     request.prototype.family = entries.family;
     const std::optional<int> order = read.integer(DesignerField::Order, entries.order);
     const std::optional<double> ripple =
-        rippled(entries.family) ? read.real(DesignerField::Ripple, entries.rippleDb) : 0.0;
+        hasripple(entries.family) ? read.real(DesignerField::Ripple, entries.rippleDb) : 0.0;
     const std::optional<double> stopband =
         entries.family == Family::Elliptic
             ? read.real(DesignerField::StopbandAttenuation, entries.stopbandDb)
@@ -98,7 +94,7 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     LadderRequest& ladder = request.ladder;
     ladder.band.band = entries.band;
     ladder.shuntFirst = entries.shuntFirst;
-    if (entries.band == BandType::LowPass || entries.band == BandType::HighPass) {
+    if (!twosided(entries.band)) {
         if (const std::optional<double> cutoff =
                 read.real(DesignerField::Cutoff, entries.cutoffMhz)) {
             ladder.band.cutoffMhz = *cutoff;
@@ -198,9 +194,9 @@ DesignerEntries entriesof(const FilterRequest& request, DesignerEntries base) {
     entries.shuntFirst = ladder.shuntFirst;
     entries.topology = request.topology;
     entries.order = std::to_string(prototype.order);
-    if (rippled(prototype.family)) entries.rippleDb = fieldtext(static_cast<double>(prototype.rippleDb));
+    if (hasripple(prototype.family)) entries.rippleDb = fieldtext(static_cast<double>(prototype.rippleDb));
     if (prototype.family == Family::Elliptic) entries.stopbandDb = fieldtext(static_cast<double>(prototype.stopbandDb));
-    if (ladder.band.band == BandType::LowPass || ladder.band.band == BandType::HighPass) {
+    if (!twosided(ladder.band.band)) {
         entries.cutoffMhz = fieldtext(ladder.band.cutoffMhz);
     } else {
         entries.lowerMhz = fieldtext(ladder.band.edges.lowerMhz);

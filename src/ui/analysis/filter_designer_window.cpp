@@ -56,10 +56,6 @@ int indexof(const std::array<Item, Count>& items, Item item) {
     return 0;
 }
 
-bool twobands(BandType band) {
-    return band == BandType::BandPass || band == BandType::BandStop;
-}
-
 QTableWidgetItem* cell(const QString& content, bool number) {
     auto* item = new QTableWidgetItem(content);
     item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
@@ -311,9 +307,9 @@ DesignerEntries FilterDesignerWindow::entries() const {
 // when the user comes back to them.
 void FilterDesignerWindow::followchoices() {
     const DesignerEntries now = entries();
-    const bool band = twobands(now.band);
+    const bool band = twosided(now.band);
     OrderLabel->setText(band ? QStringLiteral("&N, resonators") : QStringLiteral("&N, elements"));
-    RippleEdit->setEnabled(now.family == Family::Chebyshev || now.family == Family::Elliptic);
+    RippleEdit->setEnabled(hasripple(now.family));
     StopbandEdit->setEnabled(now.family == Family::Elliptic);
     CutoffEdit->setEnabled(!band);
     EdgesButton->setEnabled(band);

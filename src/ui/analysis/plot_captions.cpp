@@ -5,7 +5,7 @@
 namespace tarvo {
 
 QString laddername(const Ladder& ladder) {
-    const bool resonators = ladder.band == BandType::BandPass || ladder.band == BandType::BandStop;
+    const bool resonators = twosided(ladder.band);
     const std::size_t count = resonators ? resonatorcount(ladder) : ladder.branches.size();
     QString band = QString::fromLatin1(bandname(ladder.band));
     band[0] = band[0].toUpper();

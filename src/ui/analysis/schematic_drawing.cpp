@@ -89,7 +89,7 @@ double besidetop(double lineY, double blockHeight) {
 }
 
 QString headingtitle(const Ladder& ideal) {
-    const bool band = ideal.band == BandType::BandPass || ideal.band == BandType::BandStop;
+    const bool band = twosided(ideal.band);
     const std::size_t count = band ? resonatorcount(ideal) : ideal.branches.size();
     QString title = QString::fromLatin1(bandname(ideal.band));
     title[0] = title[0].toUpper();

@@ -60,7 +60,6 @@ QTableWidgetItem* cell(const QString& text, bool number) {
     return item;
 }
 
-bool rippled(Family family) { return family == Family::Chebyshev || family == Family::Elliptic; }
 
 }  // namespace
 
@@ -187,7 +186,7 @@ void SuggestionPanel::showtable(const SuggestionTable& table, BandType band) {
             QString::fromLatin1(familyname(family).data(), static_cast<int>(familyname(family).size())),
             QString::number(request.prototype.order),
             whereText,
-            rippled(family) ? shortnumber(static_cast<double>(request.prototype.rippleDb), 4) : QString(),
+            hasripple(family) ? shortnumber(static_cast<double>(request.prototype.rippleDb), 4) : QString(),
             family == Family::Elliptic ? shortnumber(static_cast<double>(request.prototype.stopbandDb), 5) : QString(),
             QString::number(suggestion.capacitors),
             QString::number(suggestion.inductors),
