@@ -489,6 +489,8 @@ void FilterDesignerTest::suggestionTableIsTheAnalysisTableAndUseDesignsARow() {
     for (const auto& row : rows) {
         Entries entries;
         entries.band = row.band;
+        // A band pass asked for as coupled resonators: the table's rows are classical designs.
+        entries.coupled = row.band == 2;
         enter(entries);
         QTest::mouseClick(control<QPushButton>("SuggestButton"), Qt::LeftButton);
         const SuggestionTable expected =
@@ -521,6 +523,10 @@ void FilterDesignerTest::suggestionTableIsTheAnalysisTableAndUseDesignsARow() {
                  QString::fromLatin1(chosenFamily.data(), static_cast<int>(chosenFamily.size())));
         QCOMPARE(control<QLineEdit>("OrderEdit")->text(), QString::number(chosen.prototype.order));
         QCOMPARE(control<QLabel>("StatusLabel")->text(), QStringLiteral("The analysis windows show this design"));
+        // The entries say what was designed: Design of them makes the same design again.
+        QCOMPARE(control<QComboBox>("TopologyBox")->currentIndex(), 0);
+        clickdesign();
+        QCOMPARE(designer()->lastdesign()->request, chosen);
         // Still the answer to the same question: the table stays.
         QCOMPARE(table->rowCount(), static_cast<int>(expected.rows.size()));
     }

@@ -466,11 +466,12 @@ void FilterDesignerWindow::setentries(const DesignerEntries& entries) {
     BandBox->setCurrentIndex(indexof(kBands, entries.band));
     (entries.byCentre ? CentreButton : EdgesButton)->setChecked(true);
     (entries.shuntFirst ? ParallelButton : SeriesButton)->setChecked(true);
+    TopologyBox->setCurrentIndex(entries.topology == Topology::Coupled ? 1 : 0);
     const std::pair<QLineEdit*, const std::string*> texts[] = {
         {OrderEdit, &entries.order},       {RippleEdit, &entries.rippleDb}, {StopbandEdit, &entries.stopbandDb},
         {CutoffEdit, &entries.cutoffMhz},  {LowerEdit, &entries.lowerMhz},  {UpperEdit, &entries.upperMhz},
         {CentreEdit, &entries.centreMhz},  {BandwidthEdit, &entries.bandwidthMhz},
-        {LoadEdit, &entries.loadOhms},     {InductorQEdit, &entries.inductorQ}};
+        {LoadEdit, &entries.loadOhms},     {InductorQEdit, &entries.inductorQ}, {ResonatorEdit, &entries.resonatorNh}};
     for (const auto& [field, value] : texts) field->setText(text(*value));
     followchoices();
 }
