@@ -137,24 +137,15 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     return request;
 }
 
-std::variant<FilterDesign, std::vector<FieldMessage>> designfromentries(
-    const DesignerEntries& entries) {
-    const auto request = requestfromentries(entries);
-    if (const auto* messages = std::get_if<std::vector<FieldMessage>>(&request)) return *messages;
-    try {
-        return synthesizefilter(std::get<FilterRequest>(request));
-    } catch (...) {
-        return failuremessages(entries, std::current_exception());
-    }
-}
-
 std::vector<FieldMessage> failuremessages(const DesignerEntries& entries, const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const SynthesisError& error) {
         return {{fieldof(entries, error), error.message()}};
-    } catch (const Error& error) {
-        return {{DesignerField::Design, error.message()}};
+    } catch (const std::exception& error) {
+        // An Error's text is its message; memory that ran out, for one, is still the user's
+        // to see, and the window goes on.
+        return {{DesignerField::Design, error.what()}};
     }
 }
 

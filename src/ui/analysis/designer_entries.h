@@ -69,14 +69,9 @@ struct FieldMessage {
 std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     const DesignerEntries& entries);
 
-// The design the entries ask for, through synthesizefilter, or the messages that refuse
-// it, each beside the field whose entry it is about (a refusal of the design as a whole,
-// such as a design that departs from its approximation, beside Design).
-std::variant<FilterDesign, std::vector<FieldMessage>> designfromentries(
-    const DesignerEntries& entries);
-
 // The messages of a design that failed with `failure`, each beside the field whose entry it
-// is about (as designfromentries puts them). Rethrows what is not an Error.
+// is about; a refusal of the design as a whole (a design that departs from its
+// approximation, or memory that ran out) beside Design.
 std::vector<FieldMessage> failuremessages(const DesignerEntries& entries,
                                           const std::exception_ptr& failure);
 

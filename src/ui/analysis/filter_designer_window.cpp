@@ -56,13 +56,6 @@ int indexof(const std::array<Item, Count>& items, Item item) {
     return 0;
 }
 
-QTableWidgetItem* cell(const QString& content, bool number) {
-    auto* item = new QTableWidgetItem(content);
-    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
-                                  : Qt::AlignLeft | Qt::AlignVCenter);
-    return item;
-}
-
 // "C3 = 12.34567 pF", or nothing for a branch without that part.
 QString parttext(const Ladder& ladder, std::size_t branch, PartKind part) {
     if (!ladder.branches[branch].has(part)) return {};
@@ -242,7 +235,7 @@ void FilterDesignerWindow::createcontrols() {
                      {QStringLiteral("Branch"), QStringLiteral("Arm"), QStringLiteral("Kind"),
                       QStringLiteral("Capacitor"), QStringLiteral("Inductor"), QStringLiteral("Notes")});
     BranchTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    BranchTable->verticalHeader()->setDefaultSectionSize(BranchTable->fontMetrics().height() + 6);
+    setcompactrows(*BranchTable);
     auto* result = new QWidget(this);
     auto* resultLayout = new QVBoxLayout(result);
     resultLayout->addWidget(SummaryLabel);
@@ -330,6 +323,16 @@ void FilterDesignerWindow::followchoices() {
 }
 
 void FilterDesignerWindow::noteedited() {
+    if (suggestedFrom_) {
+        // The table answers the question it was asked with: a change of what it was asked
+        // with takes it away.
+        const DesignerEntries now = entries();
+        if (now.band != suggestedFrom_->band || now.shuntFirst != suggestedFrom_->shuntFirst ||
+            now.loadOhms != suggestedFrom_->loadOhms || now.inductorQ != suggestedFrom_->inductorQ) {
+            Suggestions->forget();
+            suggestedFrom_.reset();
+        }
+    }
     showstatus();
 }
 
@@ -427,8 +430,8 @@ void FilterDesignerWindow::suggest() {
     RequirementMask mask;
     try {
         mask = Suggestions->enteredmask();
-    } catch (const Error& error) {
-        Suggestions->showproblem(text(withfullstop(error.message())));
+    } catch (const std::exception& error) {  // an Error, or memory that ran out
+        Suggestions->showproblem(text(withfullstop(error.what())));
         return;
     }
     const auto question = questionfromentries(now, mask);
@@ -441,8 +444,8 @@ void FilterDesignerWindow::suggest() {
         const SuggestionTable table = suggestdesigns(std::get<SuggestionQuestion>(question));
         Suggestions->showtable(table, now.band);
         suggestedFrom_ = now;
-    } catch (const Error& error) {
-        Suggestions->showproblem(text(withfullstop(error.message())));
+    } catch (const std::exception& error) {  // an Error, or memory that ran out
+        Suggestions->showproblem(text(withfullstop(error.what())));
     }
 }
 
@@ -455,8 +458,8 @@ void FilterDesignerWindow::usesuggestion(const FilterRequest& request) {
         const FilterDesign made = synthesizefilter(request);
         showmessages({});
         takedesign(made, entries());
-    } catch (const Error& error) {
-        showmessages({{DesignerField::Design, error.message()}});
+    } catch (const std::exception& error) {  // an Error, or memory that ran out
+        showmessages({{DesignerField::Design, error.what()}});
         showstatus();
     }
 }
@@ -511,15 +514,15 @@ void FilterDesignerWindow::showdesign(const FilterDesign& design) {
     for (std::size_t i = 0; i < ladder.branches.size(); ++i) {
         const int row = static_cast<int>(i);
         const Branch& branch = ladder.branches[i];
-        BranchTable->setItem(row, BranchColumn, cell(QString::number(row + 1), true));
+        BranchTable->setItem(row, BranchColumn, createtablecell(QString::number(row + 1), true));
         BranchTable->setItem(
             row, ArmColumn,
-            cell(branch.shunt ? QStringLiteral("shunt") : QStringLiteral("series"), false));
-        BranchTable->setItem(row, KindColumn, cell(text(branchkindname(branch.kind)), false));
+            createtablecell(branch.shunt ? QStringLiteral("shunt") : QStringLiteral("series"), false));
+        BranchTable->setItem(row, KindColumn, createtablecell(text(branchkindname(branch.kind)), false));
         BranchTable->setItem(row, CapacitorColumn,
-                             cell(parttext(ladder, i, PartKind::Capacitor), false));
+                             createtablecell(parttext(ladder, i, PartKind::Capacitor), false));
         BranchTable->setItem(row, InductorColumn,
-                             cell(parttext(ladder, i, PartKind::Inductor), false));
+                             createtablecell(parttext(ladder, i, PartKind::Inductor), false));
         // What a board makes of each part: "C3: below 1 pF; L3: below 10 nH".
         QStringList notes;
         for (PartKind part : {PartKind::Capacitor, PartKind::Inductor}) {
@@ -528,7 +531,7 @@ void FilterDesignerWindow::showdesign(const FilterDesign& design) {
             const std::string note = partnote(buildability, place);
             if (!note.empty()) notes << text(designator(place) + ": " + note);
         }
-        QTableWidgetItem* notesCell = cell(notes.join(QStringLiteral("; ")), false);
+        QTableWidgetItem* notesCell = createtablecell(notes.join(QStringLiteral("; ")), false);
         if (!notes.isEmpty()) notesCell->setForeground(kFailColour);
         notesCell->setToolTip(notesCell->text());  // whole, where the column cuts it short
         BranchTable->setItem(row, NotesColumn, notesCell);
@@ -536,16 +539,6 @@ void FilterDesignerWindow::showdesign(const FilterDesign& design) {
 }
 
 void FilterDesignerWindow::showstatus() {
-    if (suggestedFrom_) {
-        // The table answers the question it was asked with: a change of what it was asked
-        // with takes it away.
-        const DesignerEntries now = entries();
-        if (now.band != suggestedFrom_->band || now.shuntFirst != suggestedFrom_->shuntFirst ||
-            now.loadOhms != suggestedFrom_->loadOhms || now.inductorQ != suggestedFrom_->inductorQ) {
-            Suggestions->forget();
-            suggestedFrom_.reset();
-        }
-    }
     if (run_->running()) return;  // the tuning's own line stays until it ends
     QString status;
     if (refusalShown_) {

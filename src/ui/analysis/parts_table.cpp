@@ -14,13 +14,6 @@ namespace {
 
 enum Column { Element, Part, IdealValue, StandardValue, ErrorPercent, Note, ColumnCount };
 
-QTableWidgetItem* cell(const QString& text, bool number) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
-                                  : Qt::AlignLeft | Qt::AlignVCenter);
-    return item;
-}
-
 // "C1 cap par", "L2 ind ser": the listing's words for the part and its connection.
 QString parttext(const PartRow& part) {
     const bool capacitor = part.kind == PartKind::Capacitor;
@@ -47,7 +40,7 @@ PartsTable::PartsTable(QWidget* parent) : QTableWidget(0, ColumnCount, parent) {
     setObjectName(QStringLiteral("PartsTable"));
     setupresulttable(*this, {QStringLiteral("Element"), QStringLiteral("Part"), QStringLiteral("Ideal (pF, nH)"),
                              QStringLiteral("Standard (pF, nH)"), QStringLiteral("Error (%)"), QStringLiteral("Note")});
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setcompactrows(*this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
@@ -62,19 +55,19 @@ void PartsTable::showparts(const std::vector<PartRow>& parts, const StandardValu
         const PartRow& part = parts[static_cast<std::size_t>(row)];
         const ESeries series =
             part.kind == PartKind::Capacitor ? choice.capacitorSeries : choice.inductorSeries;
-        setItem(row, Element, cell(QString::number(part.k), true));
-        setItem(row, Part, cell(parttext(part), false));
-        setItem(row, IdealValue, cell(listedtext(part.idealValue), true));
+        setItem(row, Element, createtablecell(QString::number(part.k), true));
+        setItem(row, Part, createtablecell(parttext(part), false));
+        setItem(row, IdealValue, createtablecell(listedtext(part.idealValue), true));
         // A series value has at most three significant digits; an ideal one keeps the listing's
         // form.
         setItem(row, StandardValue,
-                cell(series == ESeries::None ? listedtext(part.analysedValue)
+                createtablecell(series == ESeries::None ? listedtext(part.analysedValue)
                                              : shortnumber(part.analysedValue),
                      true));
-        setItem(row, ErrorPercent, cell(errortext(part.errorPercent), true));
+        setItem(row, ErrorPercent, createtablecell(errortext(part.errorPercent), true));
         const QString note =
             QString::fromStdString(partnote(buildability, {static_cast<std::size_t>(part.k - 1), part.kind}));
-        QTableWidgetItem* noteCell = cell(note, false);
+        QTableWidgetItem* noteCell = createtablecell(note, false);
         if (!note.isEmpty()) noteCell->setForeground(kFailColour);
         setItem(row, Note, noteCell);
     }

@@ -54,13 +54,6 @@ const StartMask& startmask(BandType band) {
 
 double readfield(const QLineEdit& field) { return static_cast<double>(parsereal(field.text().toStdString())); }
 
-QTableWidgetItem* cell(const QString& text, bool number) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    return item;
-}
-
-
 }  // namespace
 
 SuggestionPanel::SuggestionPanel(QWidget* parent) : QWidget(parent) {
@@ -94,7 +87,7 @@ SuggestionPanel::SuggestionPanel(QWidget* parent) : QWidget(parent) {
                       QStringLiteral("Return loss"), QStringLiteral("Meets")});
     Suggestions->setSelectionBehavior(QAbstractItemView::SelectRows);
     Suggestions->setSelectionMode(QAbstractItemView::SingleSelection);
-    Suggestions->verticalHeader()->setDefaultSectionSize(Suggestions->fontMetrics().height() + 6);
+    setcompactrows(*Suggestions);
     SuggestionNote = createstatuslabel(*this, "SuggestionNote");
     SuggestionNote->setWordWrap(true);
 
@@ -195,7 +188,7 @@ void SuggestionPanel::showtable(const SuggestionTable& table, BandType band) {
             measureddbtext(suggestion.figures.returnLossMinDb),
             meets};
         for (int column = 0; column < ColumnCount; ++column) {
-            QTableWidgetItem* item = cell(cells[column], column != FamilyColumn && column != WhereColumn &&
+            QTableWidgetItem* item = createtablecell(cells[column], column != FamilyColumn && column != WhereColumn &&
                                                              column != MeetsColumn);
             if (column == MeetsColumn) item->setForeground(*colour);
             Suggestions->setItem(static_cast<int>(i), column, item);

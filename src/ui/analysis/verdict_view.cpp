@@ -32,7 +32,7 @@ VerdictView::VerdictView(QWidget* parent) : QWidget(parent) {
     FiguresTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FiguresTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FiguresTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FiguresTable->verticalHeader()->setDefaultSectionSize(FiguresTable->fontMetrics().height() + 6);
+    setcompactrows(*FiguresTable);
     // Every row shows without scrolling.
     FiguresTable->setFixedHeight(FiguresTable->horizontalHeader()->sizeHint().height() +
                                  RowCount * FiguresTable->verticalHeader()->defaultSectionSize() +

@@ -101,6 +101,16 @@ void setupresulttable(QTableWidget& table, const QStringList& headers) {
     table.horizontalHeader()->setStretchLastSection(true);
 }
 
+void setcompactrows(QTableWidget& table) {
+    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
+}
+
+QTableWidgetItem* createtablecell(const QString& text, bool number) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
 void showinfront(QWidget& window) {
     window.show();
     window.raise();

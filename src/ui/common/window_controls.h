@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 namespace tarvo {
@@ -65,6 +66,13 @@ QGroupBox* creategroup(QWidget& parent, const QString& title, QWidget* content);
 // that cannot be edited, each column as wide as its contents and the last one taking the
 // room left. How rows are selected is the caller's to choose.
 void setupresulttable(QTableWidget& table, const QStringList& headers);
+
+// Rows one line of text high with a little room, so that a table of many rows shows them
+// all at once.
+void setcompactrows(QTableWidget& table);
+
+// A cell of a result table: a number right-aligned, so that its digits line up, a text left.
+QTableWidgetItem* createtablecell(const QString& text, bool number);
 
 // Shows a window, in front of the others and active.
 void showinfront(QWidget& window);
