@@ -24,10 +24,10 @@ std::vector<long double> pairaround(long double centre, long double x) {
 }  // namespace
 
 BandEdges edgesfromcentre(double centreMhz, double bandwidthMhz) {
-    if (!positivefinite(centreMhz)) throw SynthesisError("The centre frequency must be above 0 MHz", DesignEntry::Band);
-    if (!positivefinite(bandwidthMhz)) throw SynthesisError("The bandwidth must be above 0 MHz", DesignEntry::Band);
+    if (!positivefinite(centreMhz)) throw SynthesisError("The centre frequency must be above 0 MHz", DesignEntry::Centre);
+    if (!positivefinite(bandwidthMhz)) throw SynthesisError("The bandwidth must be above 0 MHz", DesignEntry::Bandwidth);
     if (bandwidthMhz >= 2 * centreMhz) {
-        throw SynthesisError("The bandwidth must be less than twice the centre frequency", DesignEntry::Band);
+        throw SynthesisError("The bandwidth must be less than twice the centre frequency", DesignEntry::Bandwidth);
     }
     const long double centre = centreMhz;
     const long double bandwidth = bandwidthMhz;
@@ -43,15 +43,15 @@ void checkband(const BandRequest& request) {
     switch (request.band) {
         case BandType::LowPass:
         case BandType::HighPass:
-            if (!positivefinite(request.cutoffMhz)) throw SynthesisError("The 3 dB cutoff must be above 0 MHz", DesignEntry::Band);
+            if (!positivefinite(request.cutoffMhz)) throw SynthesisError("The 3 dB cutoff must be above 0 MHz", DesignEntry::Cutoff);
             return;
         case BandType::BandPass:
         case BandType::BandStop:
             if (!positivefinite(request.edges.lowerMhz) || !positivefinite(request.edges.upperMhz)) {
-                throw SynthesisError("The band edges must be above 0 MHz", DesignEntry::Band);
+                throw SynthesisError("The band edges must be above 0 MHz", DesignEntry::LowerEdge);
             }
             if (!(request.edges.lowerMhz < request.edges.upperMhz)) {
-                throw SynthesisError("The upper band edge must be above the lower one", DesignEntry::Band);
+                throw SynthesisError("The upper band edge must be above the lower one", DesignEntry::UpperEdge);
             }
             return;
     }

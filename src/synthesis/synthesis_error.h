@@ -14,7 +14,11 @@ enum class DesignEntry {
     Ripple,
     StopbandAttenuation,
     BandType,  // the kind of band asked for
-    Band,      // the cutoff or the band's edges
+    Cutoff,    // of a low or high pass
+    LowerEdge,  // of a band; also an edge not above 0
+    UpperEdge,  // of a band: the order of the edges
+    Centre,     // of a band given by its centre and bandwidth
+    Bandwidth,
     Load,
     InductorQ,
     ResonatorInductor  // the coupled-resonator band pass's inductor

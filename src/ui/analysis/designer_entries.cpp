@@ -39,21 +39,7 @@ class EntryReader {
     std::vector<FieldMessage> messages_;
 };
 
-// The field of a band refusal: the cutoff of a low or high pass, the upper edge (the
-// order of the edges) or the lower one (an edge not above 0), the bandwidth or the centre.
-DesignerField bandfield(const DesignerEntries& entries, const std::string& message) {
-    if (!twosided(entries.band))
-        return DesignerField::Cutoff;
-    if (entries.byCentre) {
-        return message.find("centre frequency must") != std::string::npos
-                   ? DesignerField::Centre
-                   : DesignerField::Bandwidth;
-    }
-    return message.find("upper") != std::string::npos ? DesignerField::UpperEdge
-                                                      : DesignerField::LowerEdge;
-}
-
-DesignerField fieldof(const DesignerEntries& entries, const SynthesisError& error) {
+DesignerField fieldof(const SynthesisError& error) {
     switch (error.entry()) {
         case DesignEntry::Order:
             return DesignerField::Order;
@@ -63,8 +49,16 @@ DesignerField fieldof(const DesignerEntries& entries, const SynthesisError& erro
             return DesignerField::StopbandAttenuation;
         case DesignEntry::BandType:
             return DesignerField::BandType;
-        case DesignEntry::Band:
-            return bandfield(entries, error.message());
+        case DesignEntry::Cutoff:
+            return DesignerField::Cutoff;
+        case DesignEntry::LowerEdge:
+            return DesignerField::LowerEdge;
+        case DesignEntry::UpperEdge:
+            return DesignerField::UpperEdge;
+        case DesignEntry::Centre:
+            return DesignerField::Centre;
+        case DesignEntry::Bandwidth:
+            return DesignerField::Bandwidth;
         case DesignEntry::Load:
             return DesignerField::Load;
         case DesignEntry::InductorQ:
@@ -107,7 +101,7 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
             try {
                 ladder.band.edges = edgesfromcentre(*centre, *bandwidth);
             } catch (const SynthesisError& error) {
-                read.messages().push_back({bandfield(entries, error.message()), error.message()});
+                read.messages().push_back({fieldof(error), error.message()});
             }
         }
     } else {
@@ -137,11 +131,11 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     return request;
 }
 
-std::vector<FieldMessage> failuremessages(const DesignerEntries& entries, const std::exception_ptr& failure) {
+std::vector<FieldMessage> failuremessages(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const SynthesisError& error) {
-        return {{fieldof(entries, error), error.message()}};
+        return {{fieldof(error), error.message()}};
     } catch (const std::exception& error) {
         // An Error's text is its message; memory that ran out, for one, is still the user's
         // to see, and the window goes on.

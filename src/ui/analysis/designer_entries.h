@@ -72,8 +72,7 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
 // The messages of a design that failed with `failure`, each beside the field whose entry it
 // is about; a refusal of the design as a whole (a design that departs from its
 // approximation, or memory that ran out) beside Design.
-std::vector<FieldMessage> failuremessages(const DesignerEntries& entries,
-                                          const std::exception_ptr& failure);
+std::vector<FieldMessage> failuremessages(const std::exception_ptr& failure);
 
 // The question "which family and order meet this mask?" asked with the entries' band, load,
 // branch next to the load and Q (read as requestfromentries reads them), or the messages

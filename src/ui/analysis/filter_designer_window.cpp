@@ -358,11 +358,11 @@ void FilterDesignerWindow::design() {
     try {
         takedesign(synthesizefilter(wanted), asked);
     } catch (...) {
-        showfailure(asked, std::current_exception());
+        showfailure(std::current_exception());
     }
 }
 
-void FilterDesignerWindow::showfailure(const DesignerEntries& asked, const std::exception_ptr& failure) {
+void FilterDesignerWindow::showfailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const UnreachableDesignError& refused) {
@@ -372,7 +372,7 @@ void FilterDesignerWindow::showfailure(const DesignerEntries& asked, const std::
         showdesign(refused.closest());
         refusalShown_ = true;
     } catch (...) {
-        showmessages(failuremessages(asked, std::current_exception()));
+        showmessages(failuremessages(std::current_exception()));
     }
     showstatus();
 }
@@ -384,7 +384,7 @@ void FilterDesignerWindow::runfinished(std::shared_ptr<const FilterDesign> made)
 
 void FilterDesignerWindow::runfailed(std::exception_ptr failure) {
     showrunning();
-    showfailure(runningEntries_, failure);
+    showfailure(failure);
 }
 
 void FilterDesignerWindow::runcancelled() {

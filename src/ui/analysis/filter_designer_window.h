@@ -93,7 +93,7 @@ signals:
     void takedesign(const FilterDesign& design, const DesignerEntries& asked);
     // Tells why `asked` made no design: beside the fields, and for a coupled design that
     // missed its band, with the closest design shown (not handed on).
-    void showfailure(const DesignerEntries& asked, const std::exception_ptr& failure);
+    void showfailure(const std::exception_ptr& failure);
     // The ends of a coupled design's tuning on its thread.
     void runfinished(std::shared_ptr<const FilterDesign> made);
     void runfailed(std::exception_ptr failure);
