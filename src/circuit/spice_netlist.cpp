@@ -27,10 +27,6 @@ std::string numbered(std::string prefix, std::size_t number) {
     return prefix.append(std::to_string(number));
 }
 
-std::string partname(const ComponentPlace& place) {
-    return designator(place);
-}
-
 std::string valuetext(const Ladder& ladder, const ComponentPlace& place) {
     return spicenumber(componentvalue(ladder, place)) + (place.part == PartKind::Capacitor ? "p" : "n");
 }
@@ -43,10 +39,10 @@ void addpart(std::string& netlist, const Ladder& ladder, const ComponentPlace& p
     const double lossOhms = ladder.branches[place.branch].lossOhms;
     if (place.part == PartKind::Inductor && lossOhms != 0) {
         const std::string lossNode = numbered("l", number) + "_loss";
-        netlist += partname(place) + " " + from + " " + lossNode + " " + valuetext(ladder, place) + "\n";
+        netlist += designator(place) + " " + from + " " + lossNode + " " + valuetext(ladder, place) + "\n";
         netlist += numbered("RLOSS", number) + " " + lossNode + " " + to + " " + spicenumber(lossOhms) + "\n";
     } else {
-        netlist += partname(place) + " " + from + " " + to + " " + valuetext(ladder, place) + "\n";
+        netlist += designator(place) + " " + from + " " + to + " " + valuetext(ladder, place) + "\n";
     }
 }
 

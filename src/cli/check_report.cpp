@@ -4,15 +4,12 @@
 
 #include "analysis/order_estimate.h"
 #include "analysis/standard_values.h"
+#include "cli/json_values.h"
 #include "cli/report_numbers.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
 namespace {
-
-nlohmann::ordered_json orNull(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
 
 // A leading "+" on a positive number. (Built by appending: g++ 12 warns falsely about
 // a C string added in front of a temporary string.)
@@ -56,17 +53,14 @@ nlohmann::ordered_json maskjson(const DesignCheck& check) {
     const MaskFigures& figures = *check.figures;
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     const bool band = twosided(check.ideal.band);
-    const auto edges = [band](double lower, double upper) {
-        return band ? nlohmann::ordered_json::array({lower, upper}) : nlohmann::ordered_json(lower);
-    };
-    json["pass_mhz"] = edges(mask.passEdgeMhz, mask.passUpperMhz);
+    json["pass_mhz"] = edgesorvalue(band, mask.passEdgeMhz, mask.passUpperMhz);
     json["pass_db"] = mask.passLossMaxDb;
-    json["stop_mhz"] = edges(mask.stopEdgeMhz, mask.stopUpperMhz);
+    json["stop_mhz"] = edgesorvalue(band, mask.stopEdgeMhz, mask.stopUpperMhz);
     json["stop_db"] = mask.stopAttenuationMinDb;
-    json["return_loss_db"] = orNull(mask.returnLossMinDb);
+    json["return_loss_db"] = ornull(mask.returnLossMinDb);
     json["passband_loss_db"] = figures.passbandLossDb;
-    json["cutoff_3db_mhz"] = band ? nlohmann::ordered_json::array({orNull(figures.cutoff3dbMhz), orNull(figures.upperCutoff3dbMhz)})
-                                  : orNull(figures.cutoff3dbMhz);
+    json["cutoff_3db_mhz"] = band ? nlohmann::ordered_json::array({ornull(figures.cutoff3dbMhz), ornull(figures.upperCutoff3dbMhz)})
+                                  : ornull(figures.cutoff3dbMhz);
     json["stopband_attenuation_db"] = figures.stopbandAttenuationDb;
     json["return_loss_min_db"] = figures.returnLossMinDb;
     json["pass"] = check.verdict->pass;

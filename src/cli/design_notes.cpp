@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/buildability.h"
+#include "cli/json_values.h"
 #include "cli/report_numbers.h"
 #include "text/number_text.h"
 
@@ -44,7 +45,7 @@ nlohmann::ordered_json coupledjson(const CoupledReport& report) {
     object["ripple_db"] = report.achievedRippleDb;
     object["entered_ripple_db"] =
         report.shape == CoupledShape::EqualRipple ? json(report.enteredRippleDb) : json(nullptr);
-    object["centre_loss_db"] = report.centreLossDb ? json(*report.centreLossDb) : json(nullptr);
+    object["centre_loss_db"] = ornull(report.centreLossDb);
     object["capacitor_spread"] = report.capacitorSpread;
     object["inductor_spread"] = report.inductorSpread;
     object["reached_bandwidth_fraction"] = report.reachedBandwidthFraction;
@@ -87,7 +88,7 @@ nlohmann::ordered_json warningsjson(const Ladder& ladder) {
     for (const BuildabilityWarning& warning : buildabilitywarnings(checkbuildability(ladder))) {
         json object = json::object();
         object["code"] = warning.code;
-        object["part"] = warning.part ? json(*warning.part) : json(nullptr);
+        object["part"] = ornull(warning.part);
         object["message"] = warning.message;
         array.push_back(std::move(object));
     }

@@ -166,6 +166,15 @@ void analysetolerance(const CliOptions& options, const ToleranceSettings& settin
     }
 }
 
+// The steps after the design and its check, the same whoever designed it: the files, then
+// the tolerance analysis.
+void exportandanalyse(const CliOptions& options, const std::optional<ToleranceSettings>& toleranceSettings,
+                      const ToleranceProgress& progress, DesignRun& run) {
+    if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
+    if (options.partsListPath) exportpartslist(options, toleranceSettings, run);
+    if (toleranceSettings) analysetolerance(options, *toleranceSettings, progress, run);
+}
+
 }  // namespace
 
 DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress) {
@@ -179,15 +188,13 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
     run.maskGiven = entries != MaskEntries{};
     run.orderAsked = options.suggestOrder;
     if (synthesises(options)) {
-        // A band pass or band stop: designed by the synthesis library, the main window's
-        // fields untouched. What the entries make impossible is a usage error by now.
+        // A band pass or band stop, or a family the main window does not design: designed by
+        // the synthesis library, the main window's fields untouched. What the entries make impossible is a usage error by now.
         const FilterRequest request = readfilterrequest(options);
         try {
             run.synthesized = synthesizefilter(request);
             if (checkAsked || options.json) checkthedesign(choice, entries, checkAsked, options.suggestOrder, run);
-            if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
-            if (options.partsListPath) exportpartslist(options, toleranceSettings, run);
-            if (toleranceSettings) analysetolerance(options, *toleranceSettings, progress, run);
+            exportandanalyse(options, toleranceSettings, progress, run);
         } catch (const UnreachableDesignError& error) {
             run.closest = error.closest();
             run.errorBoxText = withfullstop(error.message());
@@ -219,9 +226,7 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
             saveas(run.state, run.window);
             run.savedPath = run.state.filename;
         }
-        if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
-        if (options.partsListPath) exportpartslist(options, toleranceSettings, run);
-        if (toleranceSettings) analysetolerance(options, *toleranceSettings, progress, run);
+        exportandanalyse(options, toleranceSettings, progress, run);
     } catch (const Error& error) {
         run.errorBoxText = withfullstop(error.message());
     }

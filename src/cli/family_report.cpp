@@ -1,18 +1,11 @@
 #include "cli/family_report.h"
 
 #include "analysis/family_figures.h"
+#include "cli/json_values.h"
 #include "cli/report_numbers.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
-namespace {
-
-nlohmann::ordered_json ornull(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-}  // namespace
-
 void addfamilyjson(nlohmann::ordered_json& design, const FilterDesign& synthesized) {
     const FamilyFigures figures = familyfigures(synthesized);
     switch (synthesized.request.prototype.family) {

@@ -9,6 +9,7 @@
 #include "cli/check_report.h"
 #include "cli/design_notes.h"
 #include "cli/family_report.h"
+#include "cli/json_values.h"
 #include "cli/report_numbers.h"
 #include "cli/tolerance_report.h"
 #include "text/number_text.h"
@@ -135,18 +136,18 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
         report[controlname(list)] =
             synthesis ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(run.window.lines(list));
     }
-    report["error"] = run.errorBoxText ? nlohmann::ordered_json(*run.errorBoxText) : nullptr;
-    report["saved"] = run.savedPath ? nlohmann::ordered_json(*run.savedPath) : nullptr;
-    report["response"] = run.responsePath ? nlohmann::ordered_json(*run.responsePath) : nullptr;
-    report["spice"] = run.spicePath ? nlohmann::ordered_json(*run.spicePath) : nullptr;
-    report["touchstone"] = run.touchstonePath ? nlohmann::ordered_json(*run.touchstonePath) : nullptr;
-    report["bom"] = run.partsListPath ? nlohmann::ordered_json(*run.partsListPath) : nullptr;
+    report["error"] = ornull(run.errorBoxText);
+    report["saved"] = ornull(run.savedPath);
+    report["response"] = ornull(run.responsePath);
+    report["spice"] = ornull(run.spicePath);
+    report["touchstone"] = ornull(run.touchstonePath);
+    report["bom"] = ornull(run.partsListPath);
     report["design"] = designjson(run);
     report["warnings"] = warningsof(run);
     report["ladder"] = run.check ? ladderjson(*run.check) : nlohmann::ordered_json(nullptr);
     report["mask"] = run.check ? maskjson(*run.check) : nlohmann::ordered_json(nullptr);
     if (run.orderAsked) {
-        report["suggested_n"] = run.suggestedOrder ? nlohmann::ordered_json(*run.suggestedOrder) : nullptr;
+        report["suggested_n"] = ornull(run.suggestedOrder);
     }
     if (run.toleranceAsked) {
         report["montecarlo"] = run.tolerance ? tolerancejson(*run.tolerance) : nlohmann::ordered_json(nullptr);

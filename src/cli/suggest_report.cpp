@@ -1,6 +1,7 @@
 #include "cli/suggest_report.h"
 
 #include "cli/band_options.h"
+#include "cli/json_values.h"
 #include "cli/report_numbers.h"
 #include "text/number_text.h"
 
@@ -15,10 +16,6 @@ std::string sixdigits(double value) { return frequency(value); }
 
 // A figure in dB to the thousandth, the accuracy the mask measures to.
 std::string thousandths(double value) { return formatfixed(value, 18, 3); }
-
-json pairorvalue(bool band, double lower, double upper) {
-    return band ? json::array({lower, upper}) : json(lower);
-}
 
 // The question in a line: the band, where each region lies and what it asks.
 std::string masklines(const SuggestionQuestion& question) {
@@ -64,15 +61,15 @@ json suggestjson(const SuggestRun& run) {
     json report = json::object();
     report["band"] = bandwordof(question.band);
     json maskObject = json::object();
-    maskObject["pass_mhz"] = pairorvalue(band, mask.passEdgeMhz, mask.passUpperMhz);
+    maskObject["pass_mhz"] = edgesorvalue(band, mask.passEdgeMhz, mask.passUpperMhz);
     maskObject["pass_db"] = mask.passLossMaxDb;
-    maskObject["stop_mhz"] = pairorvalue(band, mask.stopEdgeMhz, mask.stopUpperMhz);
+    maskObject["stop_mhz"] = edgesorvalue(band, mask.stopEdgeMhz, mask.stopUpperMhz);
     maskObject["stop_db"] = mask.stopAttenuationMinDb;
-    maskObject["return_loss_db"] = mask.returnLossMinDb ? json(*mask.returnLossMinDb) : json(nullptr);
+    maskObject["return_loss_db"] = ornull(mask.returnLossMinDb);
     report["mask"] = std::move(maskObject);
     report["load_ohms"] = question.loadOhms;
     report["shunt_first"] = question.shuntFirst;
-    report["q"] = question.inductorQ ? json(*question.inductorQ) : json(nullptr);
+    report["q"] = ornull(question.inductorQ);
     json rows = json::array();
     for (const DesignSuggestion& suggestion : run.table.rows) {
         const PrototypeRequest& prototype = suggestion.request.prototype;
