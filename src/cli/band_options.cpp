@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/coupled_design.h"
+#include "calc/memory_window.h"
 #include "cli/family_options.h"
 #include "synthesis/synthesis_error.h"
 #include "text/checked_arithmetic.h"
@@ -63,7 +64,9 @@ Topology topologyof(const CliOptions& options) {
     return Topology::Classical;
 }
 
-double realoption(const char* name, const std::optional<std::string>& text, const char* startup) {
+std::string startuptext(Field field) { return MemoryWindow().fieldtext(field); }
+
+double realoption(const char* name, const std::optional<std::string>& text, const std::string& startup) {
     const std::string typed = text.value_or(startup);
     try {
         return checked::store(parsereal(typed));
@@ -137,14 +140,14 @@ void checkbandoptions(const CliOptions& options) {
 
 FilterRequest readfilterrequest(const CliOptions& options) {
     FilterRequest request;
-    const std::string orderText = options.elementCountText.value_or("5");
+    const std::string orderText = options.elementCountText.value_or(startuptext(Field::Edit1));
     try {
         request.prototype.order = parseinteger(orderText);
     } catch (const Error& error) {
         throw UsageError("--n " + inquotes(orderText) + ": " + error.message());
     }
     const std::optional<Family> given = familyoption(options);
-    const double rippleDb = realoption("--ripple", options.rippleDbText, given && !hasripple(*given) ? "0" : "0.1");
+    const double rippleDb = realoption("--ripple", options.rippleDbText, given && !hasripple(*given) ? "0" : startuptext(Field::Edit2));
     if (rippleDb < 0) throw UsageError("--ripple must not be negative for " + std::string(bandname(bandof(options))));
     const Family family = given.value_or(rippleDb == 0 ? Family::Butterworth : Family::Chebyshev);
     request.prototype.family = family;
@@ -155,7 +158,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
     ladder.band.band = bandof(options);
     try {
         if (!twosided(ladder.band.band)) {
-            ladder.band.cutoffMhz = realoption("--cutoff", options.cutoffMhzText, "10");
+            ladder.band.cutoffMhz = realoption("--cutoff", options.cutoffMhzText, startuptext(Field::Edit4));
         } else if (options.lowerEdgeMhzText) {
             ladder.band.edges = {*edgeoption("--lower-mhz", options.lowerEdgeMhzText),
                                  *edgeoption("--upper-mhz", options.upperEdgeMhzText)};
@@ -164,9 +167,9 @@ FilterRequest readfilterrequest(const CliOptions& options) {
                                                 *edgeoption("--bandwidth-mhz", options.bandwidthMhzText));
         }
         checkband(ladder.band);
-        ladder.loadOhms = realoption("--load", options.loadOhmsText, "50");
+        ladder.loadOhms = realoption("--load", options.loadOhmsText, startuptext(Field::Edit5));
         ladder.shuntFirst = !options.seriesFirst;
-        ladder.inductorQ = readinductorq(options.inductorQText.value_or("250"));
+        ladder.inductorQ = readinductorq(options.inductorQText.value_or(startuptext(Field::Edit7)));
         request.topology = topologyof(options);
         if (options.resonatorNhText) {
             const double resonatorNh = realoption("--resonator-nh", options.resonatorNhText, "");

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "analysis/filter_design.h"
 #include "analysis/requirement_mask.h"
+#include "calc/window_access.h"
 #include "cli/command_line.h"
 
 namespace tarvo::cli {
 
 // A number of the design, read as the window reads its fields (the text, or the window's
 // start-up text when it is left out); UsageError naming the option when it does not read.
-double realoption(const char* name, const std::optional<std::string>& text, const char* startup);
+double realoption(const char* name, const std::optional<std::string>& text, const std::string& startup);
+
+// The text the main window shows in `field` at start-up, which a left-out option keeps.
+std::string startuptext(Field field);
 
 // "lowpass", "highpass", "bandpass", "bandstop": the word --band and the JSON use.
 const char* bandwordof(BandType band);

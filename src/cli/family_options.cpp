@@ -8,10 +8,6 @@
 namespace tarvo::cli {
 namespace {
 
-// The window's start-up texts of N and the ripple, which a left-out option keeps.
-constexpr const char* kStartupOrder = "5";
-constexpr const char* kStartupRipple = "0.1";
-
 
 std::string familyflag(Family family) { return "--family " + std::string(familyword(family)); }
 
@@ -69,13 +65,13 @@ void checkfamilyentries(const CliOptions& options) {
     const std::optional<Family> family = familyoption(options);
     if (!family) return;
     const std::string flag = familyflag(*family);
-    const std::optional<double> rippleDb = readreal(options.rippleDbText.value_or(kStartupRipple));
+    const std::optional<double> rippleDb = readreal(options.rippleDbText.value_or(startuptext(Field::Edit2)));
     if (hasripple(*family)) {
         if (rippleDb && !(*rippleDb > 0)) throw UsageError(flag + " needs a ripple above 0 dB (--ripple)");
     } else if (options.rippleDbText && rippleDb && *rippleDb != 0) {
         throw UsageError(flag + " has no passband ripple: leave --ripple out or give 0");
     }
-    const std::string orderText = options.elementCountText.value_or(kStartupOrder);
+    const std::string orderText = options.elementCountText.value_or(startuptext(Field::Edit1));
     if (const std::optional<int> order = readinteger(orderText)) {
         const OrderRange range = orderrange(*family);
         if (*order < range.smallest || *order > range.largest) {

@@ -104,9 +104,9 @@ SuggestRun runsuggest(const CliOptions& options) {
     question.mask.returnLossMinDb = entries.returnLossMinDb;
     question.mask.passUpperMhz = entries.passUpperMhz.value_or(0);
     question.mask.stopUpperMhz = entries.stopUpperMhz.value_or(0);
-    question.loadOhms = realoption("--load", options.loadOhmsText, "50");
+    question.loadOhms = realoption("--load", options.loadOhmsText, startuptext(Field::Edit5));
     question.shuntFirst = !options.seriesFirst;
-    if (const std::optional<long double> q = readinductorq(options.inductorQText.value_or("250"))) {
+    if (const std::optional<long double> q = readinductorq(options.inductorQText.value_or(startuptext(Field::Edit7)))) {
         question.inductorQ = static_cast<double>(*q);
     }
     try {
