@@ -20,7 +20,6 @@
 
 #include "analysis/frequency_sweep.h"
 #include "support/designed_ladder.h"
-#include "support/lone_parts.h"
 
 namespace tarvo {
 namespace {

@@ -21,7 +21,6 @@
 #include "support/temporary_folder.h"
 #include "support/text_lines.h"
 #include "text/errors.h"
-#include "support/lone_parts.h"
 
 namespace tarvo {
 namespace {

@@ -15,7 +15,6 @@
 #include "support/separator_guard.h"
 #include "support/temporary_folder.h"
 #include "text/errors.h"
-#include "support/lone_parts.h"
 
 namespace tarvo {
 namespace {

@@ -26,6 +26,7 @@ using tarvo::testing::CliOutcome;
 using tarvo::testing::readbytes;
 using tarvo::testing::runcli;
 using tarvo::testing::TemporaryFolder;
+using tarvo::testing::with;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -156,12 +157,13 @@ TEST(CliCoupled, ReportsTheCoupledDesignAndItsAchievements) {
     // The classical design of the band has a 6.1 nH tank inductor, among other concerns.
     std::vector<std::string> classical = kBandPassArguments;
     classical.push_back("--json");
-    const json warnings = json::parse(runcli(classical).out)["warnings"];
+    const json classicalReport = json::parse(runcli(classical).out);
+    const json& warnings = classicalReport["warnings"];
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings[0]["code"], "small_inductor");
     EXPECT_EQ(warnings[0]["part"], "L1");
     EXPECT_EQ(warnings[0]["message"], "L1 is 6.131 nH, below 10 nH: the size of a board's strays and pads");
-    EXPECT_EQ(json::parse(runcli(classical).out)["design"]["topology"], "classical");
+    EXPECT_EQ(classicalReport["design"]["topology"], "classical");
 }
 
 // 1000 nH resonators cannot reach 90 to 110 MHz: exit status 1, the message on standard
@@ -208,13 +210,7 @@ TEST(CliBand, TakesTheBandByItsCentreAndBandwidth) {
     EXPECT_EQ(design["center_mhz"], 100.0);
 }
 
-struct RefusedRow {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* message;  // what the usage message starts with, after "tarvo-cli: "
-};
-
-void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
+using RefusedRow = tarvo::testing::UsageErrorRow;
 
 class CliBandRefused : public ::testing::TestWithParam<RefusedRow> {};
 
@@ -223,35 +219,27 @@ TEST_P(CliBandRefused, AsAUsageErrorWritingNothing) {
     std::vector<std::string> arguments = GetParam().arguments;
     arguments.insert(arguments.end(), {"--response", folder.file("r.csv"), "--bom", folder.file("b.csv")});
     const CliOutcome outcome = runcli(arguments);
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_THAT(outcome.err, StartsWith(std::string("tarvo-cli: ") + GetParam().message)) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
+    tarvo::testing::expectusageerror(outcome, GetParam().message);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 const std::vector<std::string> kEdges{"--band", "bandpass", "--lower-mhz", "95", "--upper-mhz", "105"};
 
-std::vector<std::string> withedges(std::vector<std::string> more) {
-    std::vector<std::string> arguments = kEdges;
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, CliBandRefused,
     ::testing::Values(
         RefusedRow{"unknown_band", {"--band", "notch"}, "--band 'notch' is none of"},
-        RefusedRow{"high_pass_flag_beside_a_band", withedges({"--highpass"}), "--highpass and --band bandpass"},
+        RefusedRow{"high_pass_flag_beside_a_band", with(kEdges, {"--highpass"}), "--highpass and --band bandpass"},
         RefusedRow{"missing_upper_edge", {"--band", "bandpass", "--lower-mhz", "95"}, "--band bandpass needs"},
         RefusedRow{"centre_without_bandwidth", {"--band", "bandstop", "--center-mhz", "100"}, "--band bandstop needs"},
-        RefusedRow{"edges_and_centre", withedges({"--center-mhz", "100", "--bandwidth-mhz", "10"}),
+        RefusedRow{"edges_and_centre", with(kEdges, {"--center-mhz", "100", "--bandwidth-mhz", "10"}),
                    "--band bandpass takes its edges or its centre"},
         RefusedRow{"edges_for_a_low_pass", {"--lower-mhz", "95", "--upper-mhz", "105"}, "--lower-mhz, --upper-mhz"},
         RefusedRow{"band_mask_for_a_high_pass", {"--highpass", "--pass-lower-mhz", "20"}, "--pass-lower-mhz"},
-        RefusedRow{"cutoff_for_a_band", withedges({"--cutoff", "10"}), "--band bandpass takes its band edges"},
-        RefusedRow{"circuit_file_of_a_band", withedges({"--save", "x.cir"}), "--save writes the main window's"},
-        RefusedRow{"table_only_of_a_band", withedges({"--table-only"}), "--table-only is the main window's"},
-        RefusedRow{"low_pass_mask_edges_for_a_band", withedges({"--pass-mhz", "100"}),
+        RefusedRow{"cutoff_for_a_band", with(kEdges, {"--cutoff", "10"}), "--band bandpass takes its band edges"},
+        RefusedRow{"circuit_file_of_a_band", with(kEdges, {"--save", "x.cir"}), "--save writes the main window's"},
+        RefusedRow{"table_only_of_a_band", with(kEdges, {"--table-only"}), "--table-only is the main window's"},
+        RefusedRow{"low_pass_mask_edges_for_a_band", with(kEdges, {"--pass-mhz", "100"}),
                    "--band bandpass takes --pass-lower-mhz"},
         RefusedRow{"reversed_edges", {"--band", "bandpass", "--lower-mhz", "105", "--upper-mhz", "95"},
                    "The upper band edge must be above the lower one"},
@@ -263,32 +251,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "--lower-mhz 'x':"},
         RefusedRow{"zero_edge", {"--band", "bandpass", "--lower-mhz", "0", "--upper-mhz", "105"},
                    "--lower-mhz must be above 0 MHz"},
-        RefusedRow{"order_61", withedges({"--n", "61"}), "The order N of a Chebyshev filter must be from 1 to 60"},
-        RefusedRow{"ripple_above_3_db", withedges({"--ripple", "3.5"}),
+        RefusedRow{"order_61", with(kEdges, {"--n", "61"}), "The order N of a Chebyshev filter must be from 1 to 60"},
+        RefusedRow{"ripple_above_3_db", with(kEdges, {"--ripple", "3.5"}),
                    "The passband ripple of a Chebyshev filter must be above 0 dB and at most 3 dB"},
-        RefusedRow{"negative_ripple", withedges({"--ripple", "-1"}), "--ripple must not be negative"},
-        RefusedRow{"zero_load", withedges({"--load", "0"}), "The load resistance must be above 0 ohms"},
-        RefusedRow{"lower_stop_edge_inside_the_passband", withedges({"--stop-lower-mhz", "97"}),
+        RefusedRow{"negative_ripple", with(kEdges, {"--ripple", "-1"}), "--ripple must not be negative"},
+        RefusedRow{"zero_load", with(kEdges, {"--load", "0"}), "The load resistance must be above 0 ohms"},
+        RefusedRow{"lower_stop_edge_inside_the_passband", with(kEdges, {"--stop-lower-mhz", "97"}),
                    "The lower stopband edge must be below the lower passband edge for a band pass"},
         RefusedRow{"band_stop_pass_edge_inside_the_stopband",
                    {"--band", "bandstop", "--lower-mhz", "95", "--upper-mhz", "105", "--pass-upper-mhz", "101"},
                    "The upper passband edge must be above the upper stopband edge for a band stop"},
-        RefusedRow{"unknown_topology", withedges({"--topology", "tee"}),
+        RefusedRow{"unknown_topology", with(kEdges, {"--topology", "tee"}),
                    "--topology 'tee' is neither classical nor coupled"},
         RefusedRow{"coupled_band_stop",
                    {"--band", "bandstop", "--lower-mhz", "95", "--upper-mhz", "105", "--topology", "coupled"},
                    "--topology coupled is a band pass, not a band stop"},
         RefusedRow{"coupled_low_pass", {"--topology", "coupled"}, "--topology coupled is a band pass, not a low pass"},
-        RefusedRow{"resonator_inductor_of_a_classical_band", withedges({"--resonator-nh", "33"}),
+        RefusedRow{"resonator_inductor_of_a_classical_band", with(kEdges, {"--resonator-nh", "33"}),
                    "--resonator-nh is the inductor of the coupled resonators"},
-        RefusedRow{"coupled_series_first", withedges({"--topology", "coupled", "--series"}),
+        RefusedRow{"coupled_series_first", with(kEdges, {"--topology", "coupled", "--series"}),
                    "--series chooses the first branch of the classical ladder"},
-        RefusedRow{"coupled_eleven_resonators", withedges({"--topology", "coupled", "--n", "11"}),
+        RefusedRow{"coupled_eleven_resonators", with(kEdges, {"--topology", "coupled", "--n", "11"}),
                    "A coupled-resonator band pass has from 1 to 10 resonators"},
-        RefusedRow{"negative_resonator_inductor", withedges({"--topology", "coupled", "--resonator-nh", "-33"}),
+        RefusedRow{"negative_resonator_inductor", with(kEdges, {"--topology", "coupled", "--resonator-nh", "-33"}),
                    "--resonator-nh must be above 0 nH"},
         RefusedRow{"resonator_inductor_that_is_no_number",
-                   withedges({"--topology", "coupled", "--resonator-nh", "33n"}), "--resonator-nh '33n':"}),
+                   with(kEdges, {"--topology", "coupled", "--resonator-nh", "33n"}), "--resonator-nh '33n':"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

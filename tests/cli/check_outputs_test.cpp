@@ -17,7 +17,6 @@
 #include "cli/cli_program.h"
 #include "cli/command_line.h"
 #include "support/cli_run.h"
-#include "support/lone_parts.h"
 #include "support/temporary_folder.h"
 #include "support/text_lines.h"
 

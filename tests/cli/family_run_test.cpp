@@ -193,6 +193,7 @@ TEST(CliFamilyLegendre, IsMonotonicWithItsThreeDecibelPointAtTheCutoff) {
     std::string line;
     std::getline(csv, line);
     double previous = -1e300;
+    bool cutoffRow = false;
     while (std::getline(csv, line)) {
         std::istringstream fields(line);
         std::string frequency, gain;
@@ -202,9 +203,11 @@ TEST(CliFamilyLegendre, IsMonotonicWithItsThreeDecibelPointAtTheCutoff) {
         EXPECT_GT(gainDb, previous) << frequency;
         previous = gainDb;
         if (frequency == "20") {
+            cutoffRow = true;
             EXPECT_NEAR(gainDb, -3.0102999566398120, 1e-6);
         }
     }
+    EXPECT_TRUE(cutoffRow) << "the sweep has no row at the 20 MHz cutoff";
 }
 
 // The elliptic low pass of 5 elements, 0.1 dB, 50 dB: its transmission zeros and stopband
@@ -258,22 +261,14 @@ TEST(CliFamilyElliptic, EvenOrderIsTheModifiedResponse) {
 
 // ---- what does not make a design: usage errors, nothing written --------------------------
 
-struct RefusedRow {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* message;  // what the usage message starts with, after "tarvo-cli: "
-};
-
-void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
+using RefusedRow = tarvo::testing::UsageErrorRow;
 
 class CliFamilyRefused : public ::testing::TestWithParam<RefusedRow> {};
 
 TEST_P(CliFamilyRefused, AsAUsageErrorWritingNothing) {
     const TemporaryFolder folder;
     const CliOutcome outcome = runcli(with(GetParam().arguments, {"--bom", folder.file("b.csv")}));
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_THAT(outcome.err, StartsWith(std::string("tarvo-cli: ") + GetParam().message)) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
+    tarvo::testing::expectusageerror(outcome, GetParam().message);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

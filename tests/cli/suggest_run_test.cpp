@@ -19,26 +19,17 @@ namespace {
 
 using json = nlohmann::ordered_json;
 using tarvo::testing::CliOutcome;
+using tarvo::testing::clireport;
 using tarvo::testing::keysof;
 using tarvo::testing::runcli;
 using tarvo::testing::with;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
-
-json suggestreportjson(std::vector<std::string> arguments) {
-    arguments.push_back("--json");
-    const CliOutcome outcome = runcli(arguments);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    return json::parse(outcome.out);
-}
 
 struct SuggestRow {
     const char* name;
     std::vector<std::string> arguments;  // after --suggest
-    SuggestionQuestion question;         // what they ask
-    // The options that give the mask to a design run.
-    std::vector<std::string> maskArguments;
+    SuggestionQuestion question;         // what they ask; a design run takes the same options for its mask
 };
 
 void PrintTo(const SuggestRow& row, std::ostream* out) { *out << row.name; }
@@ -60,30 +51,25 @@ const std::vector<std::string> kBandPassMask{"--band", "bandpass", "--pass-lower
                                              "--stop-db", "40"};
 
 const SuggestRow kSuggestRows[] = {
-    {"low_pass", kLowPassMask, asked(BandType::LowPass, {10, 1, 20, 40, std::nullopt}), kLowPassMask},
+    {"low_pass", kLowPassMask, asked(BandType::LowPass, {10, 1, 20, 40, std::nullopt})},
     {"high_pass_return_loss_series_75_ohms_q100",
      {"--highpass", "--pass-mhz", "20", "--pass-db", "0.5", "--stop-mhz", "10", "--stop-db", "52", "--return-loss-db",
       "15", "--series", "--load", "75", "--q", "100"},
-     asked(BandType::HighPass, {20, 0.5, 10, 52, 15}, 100.0, false, 75),
-     {"--highpass", "--pass-mhz", "20", "--pass-db", "0.5", "--stop-mhz", "10", "--stop-db", "52", "--return-loss-db",
-      "15", "--series", "--load", "75", "--q", "100"}},
+     asked(BandType::HighPass, {20, 0.5, 10, 52, 15}, 100.0, false, 75)},
     {"band_pass_q_1000", with(kBandPassMask, {"--q", "1000"}),
-     asked(BandType::BandPass, {95, 1, 85, 40, std::nullopt, 105, 118}, 1000.0), with(kBandPassMask, {"--q", "1000"})},
+     asked(BandType::BandPass, {95, 1, 85, 40, std::nullopt, 105, 118}, 1000.0)},
     {"band_stop_lossless_decimal_comma",
      {"--band", "bandstop", "--pass-lower-mhz", "80", "--pass-upper-mhz", "120", "--stop-lower-mhz", "95",
       "--stop-upper-mhz", "105", "--pass-db", "1", "--stop-db", "30", "--return-loss-db", "14,5", "--q", "none",
       "--decimal-separator", ","},
-     asked(BandType::BandStop, {80, 1, 95, 30, 14.5, 120, 105}, std::nullopt),
-     {"--band", "bandstop", "--pass-lower-mhz", "80", "--pass-upper-mhz", "120", "--stop-lower-mhz", "95",
-      "--stop-upper-mhz", "105", "--pass-db", "1", "--stop-db", "30", "--return-loss-db", "14,5", "--q", "none",
-      "--decimal-separator", ","}},
+     asked(BandType::BandStop, {80, 1, 95, 30, 14.5, 120, 105}, std::nullopt)},
 };
 
 class CliSuggest : public ::testing::TestWithParam<SuggestRow> {};
 
 TEST_P(CliSuggest, JsonIsTheLibrarysTable) {
     const SuggestRow& row = GetParam();
-    const json report = suggestreportjson(with({"--suggest"}, row.arguments));
+    const json report = clireport(with({"--suggest"}, row.arguments));
     const SuggestionTable table = suggestdesigns(row.question);
     const bool band = twosided(row.question.band);
     EXPECT_THAT(keysof(report), ElementsAreArray({"band", "mask", "load_ohms", "shunt_first", "q", "suggestions",
@@ -132,7 +118,7 @@ TEST_P(CliSuggest, JsonIsTheLibrarysTable) {
 // row's figures.
 TEST_P(CliSuggest, DesigningARowGivesItsFigures) {
     const SuggestRow& row = GetParam();
-    const json report = suggestreportjson(with({"--suggest"}, row.arguments));
+    const json report = clireport(with({"--suggest"}, row.arguments));
     ASSERT_FALSE(report["suggestions"].empty());
     const bool comma = std::find(row.arguments.begin(), row.arguments.end(), ",") != row.arguments.end();
     const auto number = [comma](const json& value) {
@@ -141,7 +127,7 @@ TEST_P(CliSuggest, DesigningARowGivesItsFigures) {
         return text;
     };
     for (const json& suggestion : report["suggestions"]) {
-        std::vector<std::string> arguments = row.maskArguments;
+        std::vector<std::string> arguments = row.arguments;
         arguments.insert(arguments.end(), {"--family", suggestion["family"], "--n", suggestion["n"].dump()});
         if (suggestion["ripple_db"] != 0.0) arguments.insert(arguments.end(), {"--ripple", number(suggestion["ripple_db"])});
         if (suggestion.contains("elliptic_db")) {
@@ -196,21 +182,13 @@ TEST(CliSuggestText, SaysWhenNoFamilyMeetsTheMask) {
     EXPECT_THAT(outcome.out, HasSubstr("\nElliptic: "));
 }
 
-struct RefusedRow {
-    const char* name;
-    std::vector<std::string> arguments;  // after --suggest
-    const char* message;                 // what the usage message starts with, after "tarvo-cli: "
-};
-
-void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
+using RefusedRow = tarvo::testing::UsageErrorRow;  // its arguments come after --suggest
 
 class CliSuggestRefused : public ::testing::TestWithParam<RefusedRow> {};
 
 TEST_P(CliSuggestRefused, AsAUsageError) {
     const CliOutcome outcome = runcli(with({"--suggest"}, GetParam().arguments));
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_THAT(outcome.err, StartsWith(std::string("tarvo-cli: ") + GetParam().message)) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
+    tarvo::testing::expectusageerror(outcome, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,24 @@ inline nlohmann::ordered_json clireport(std::vector<std::string> arguments) {
     const CliOutcome outcome = runcli(arguments);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     return nlohmann::ordered_json::parse(outcome.out);
+}
+
+// A command line tarvo-cli refuses, as a row of a table: its name, its arguments and what
+// the usage message starts with after "tarvo-cli: ".
+struct UsageErrorRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+inline void PrintTo(const UsageErrorRow& row, std::ostream* out) { *out << row.name; }
+
+// Expects the run to have been refused as a usage error with `message`: exit status 2, the
+// message on standard error and nothing on standard output.
+inline void expectusageerror(const CliOutcome& outcome, const char* message) {
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_THAT(outcome.err, ::testing::StartsWith(std::string("tarvo-cli: ") + message)) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
 }
 
 // The keys of a JSON object in the order written.

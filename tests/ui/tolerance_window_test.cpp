@@ -33,7 +33,6 @@
 #include "analysis/ladder.h"
 #include "analysis/last_design.h"
 #include "analysis/tolerance_analysis.h"
-#include "support/lone_parts.h"
 #include "support/windows/chart_lookup.h"
 #include "support/windows/error_box.h"
 #include "support/windows/file_bytes.h"
