@@ -65,8 +65,6 @@ bool writefile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 // The line of `page` that lists element k, as the sheet's table does: k, g(k), the designator
 // with the connection, the ideal value and, with a series, the standard value and its
 // deviation; empty when no line does. The table may run down several sets of columns, so

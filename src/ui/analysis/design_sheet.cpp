@@ -67,8 +67,6 @@ constexpr double kChartPenFactor = 0.6;  // a 2-pixel curve is drawn 0.78 points
 const QColor kSectionColour(0x1f, 0x3a, 0x60);
 const QColor kNoteColour(0x44, 0x44, 0x44);
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 QString ohms(double value) { return text(formatfixed(value, 8, 2)) + QStringLiteral(" \u03A9"); }
 
 QString responsename(double rippleDb) {
@@ -226,21 +224,13 @@ void DesignSheet::buildsynthesisheading(const DesignSheetData& data) {
     const DesignFacts facts = designfacts(data.design);
     const bool band = twosided(facts.band);
     const bool standard = data.series.anychosen();
-    const int count = static_cast<int>(band ? resonatorcount(ideal_) : ideal_.branches.size());
 
     // The heading: what the Filter Designer designed.
     QString bandText = QString::fromLatin1(bandname(facts.band));
-    title_ = text(responsename(facts)) + QStringLiteral(" ") + bandText + QStringLiteral(" filter, ") +
-             QString::number(count) + (band ? QStringLiteral(" resonator") : QStringLiteral(" element")) +
-             (count == 1 ? QString() : QStringLiteral("s")) +
+    title_ = text(responsename(facts)) + QStringLiteral(" ") + bandText + QStringLiteral(" filter, ") + partcount(ideal_) +
              (design.request.topology == Topology::Coupled ? QStringLiteral(", coupled") : QString());
     title_[0] = title_[0].toUpper();
-    const QString where = band ? QStringLiteral("3 dB edges ") + text(formatgeneral(ideal_.edges.lowerMhz)) +
-                                     QStringLiteral(" and ") + text(formatgeneral(ideal_.edges.upperMhz)) +
-                                     QStringLiteral(" MHz")
-                               : QStringLiteral("3 dB cutoff ") + text(formatgeneral(ideal_.cutoffMhz)) +
-                                     QStringLiteral(" MHz");
-    subtitle_ = QStringLiteral("Design sheet (Filter Designer): ") + where + QStringLiteral(", load ") +
+    subtitle_ = QStringLiteral("Design sheet (Filter Designer): ") + ladderwhere(ideal_) + QStringLiteral(", load ") +
                 text(formatgeneral(ideal_.loadOhms)) + QStringLiteral(" \u03A9") +
                 (standard ? QStringLiteral(", standard values ") + serieslabel(data.series) : QString());
     dateText_ = data.date.toString(Qt::ISODate);

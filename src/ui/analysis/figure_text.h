@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "analysis/requirement_mask.h"
 #include "analysis/standard_values.h"
 
 namespace tarvo {
+
+// A text the analyses made (UTF-8) as the windows show it.
+inline QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The numbers of the analysis panels as they are written there, with the program's decimal
 // separator and no grouping, as every number the program shows.

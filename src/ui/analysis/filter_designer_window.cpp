@@ -23,6 +23,7 @@
 #include "text/number_text.h"
 #include "analysis/buildability.h"
 #include "ui/analysis/analysis_settings.h"
+#include "ui/analysis/figure_text.h"
 #include "ui/analysis/suggestion_panel.h"
 #include "ui/analysis/synthesis_run.h"
 #include "ui/common/design_font.h"
@@ -43,10 +44,6 @@ constexpr std::array kBands{BandType::LowPass, BandType::HighPass, BandType::Ban
 constexpr int kValueDigits = 7;
 
 enum Column { BranchColumn, ArmColumn, KindColumn, CapacitorColumn, InductorColumn, NotesColumn, ColumnCount };
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 template <class Item, std::size_t Count>
 int indexof(const std::array<Item, Count>& items, Item item) {

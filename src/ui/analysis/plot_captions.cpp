@@ -1,16 +1,30 @@
 #include "ui/analysis/plot_captions.h"
 
+#include "text/number_text.h"
 #include "ui/analysis/figure_text.h"
 
 namespace tarvo {
 
 QString laddername(const Ladder& ladder) {
-    const bool resonators = twosided(ladder.band);
-    const std::size_t count = resonators ? resonatorcount(ladder) : ladder.branches.size();
     QString band = QString::fromLatin1(bandname(ladder.band));
     band[0] = band[0].toUpper();
+    return band + QStringLiteral(", ") + partcount(ladder);
+}
+
+QString partcount(const Ladder& ladder) {
+    const bool resonators = twosided(ladder.band);
+    const std::size_t count = resonators ? resonatorcount(ladder) : ladder.branches.size();
     const QString unit = resonators ? QStringLiteral(" resonator") : QStringLiteral(" element");
-    return band + QStringLiteral(", ") + QString::number(count) + unit + (count == 1 ? QString() : QStringLiteral("s"));
+    return QString::number(count) + unit + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString ladderwhere(const Ladder& ladder) {
+    if (twosided(ladder.band)) {
+        return cutoffcaption(ladder.band) + QStringLiteral(" ") + text(formatgeneral(ladder.edges.lowerMhz)) +
+               QStringLiteral(" and ") + text(formatgeneral(ladder.edges.upperMhz)) + QStringLiteral(" MHz");
+    }
+    return cutoffcaption(ladder.band) + QStringLiteral(" ") + text(formatgeneral(ladder.cutoffMhz)) +
+           QStringLiteral(" MHz");
 }
 
 QString responsenote(const DesignInForce& design, const StandardValueChoice& series) {

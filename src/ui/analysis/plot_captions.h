@@ -15,6 +15,12 @@ namespace tarvo {
 // counted).
 QString laddername(const Ladder& ladder);
 
+// What laddername counts: "5 elements", "1 element", "5 resonators".
+QString partcount(const Ladder& ladder);
+
+// Where the design lies: "3 dB cutoff 10 MHz", "3 dB edges 95 and 105 MHz".
+QString ladderwhere(const Ladder& ladder);
+
 // The note under the response plot: the losses drawn (inductorlossnote) and, with a series
 // chosen, which curves are the standard values' and in which series.
 QString responsenote(const DesignInForce& design, const StandardValueChoice& series);

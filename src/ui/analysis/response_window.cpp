@@ -46,8 +46,6 @@ const FileSaveAction kPartsListFile{QStringLiteral("SavePartsListDialog"), QStri
                                     {QStringLiteral("CSV file (*.csv)"), QStringLiteral("csv")},
                                     QStringLiteral("Parts list")};
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 QString readoutdb(double db) {
     // An exactly matched port reflects nothing: -infinity dB.
     if (!std::isfinite(db)) return db < 0 ? QStringLiteral("-\u221E dB") : QStringLiteral("+\u221E dB");

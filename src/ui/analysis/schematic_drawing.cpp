@@ -9,7 +9,9 @@
 
 #include "analysis/part_value_text.h"
 #include "text/number_text.h"
+#include "ui/analysis/figure_text.h"
 #include "ui/analysis/picture_bytes.h"
+#include "ui/analysis/plot_captions.h"
 #include "ui/common/design_font.h"
 
 namespace tarvo {
@@ -47,8 +49,6 @@ constexpr double kRailRise = 30;
 constexpr double kRailOverhang = 14;
 
 using LabelLines = std::vector<std::pair<LabelRole, QString>>;
-
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QFont fontfor(LabelRole role) {
     switch (role) {
@@ -89,17 +89,7 @@ double besidetop(double lineY, double blockHeight) {
 }
 
 QString headingtitle(const Ladder& ideal) {
-    const bool band = twosided(ideal.band);
-    const std::size_t count = band ? resonatorcount(ideal) : ideal.branches.size();
-    QString title = QString::fromLatin1(bandname(ideal.band));
-    title[0] = title[0].toUpper();
-    title += QStringLiteral(", ") + QString::number(count) + (band ? QStringLiteral(" resonator") : QStringLiteral(" element")) +
-             (count == 1 ? QString() : QStringLiteral("s"));
-    if (band) {
-        return title + QStringLiteral(", 3 dB edges ") + text(formatgeneral(ideal.edges.lowerMhz)) + QStringLiteral(" and ") +
-               text(formatgeneral(ideal.edges.upperMhz)) + QStringLiteral(" MHz");
-    }
-    return title + QStringLiteral(", 3 dB cutoff ") + text(formatgeneral(ideal.cutoffMhz)) + QStringLiteral(" MHz");
+    return laddername(ideal) + QStringLiteral(", ") + ladderwhere(ideal);
 }
 
 bool anychosen(const StandardLabels& standard) {

@@ -3,17 +3,9 @@
 #include <cmath>
 
 #include "text/number_text.h"
+#include "ui/analysis/figure_text.h"
 
 namespace tarvo {
-namespace {
-
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-QString seriestext(ESeries series) {
-    return series == ESeries::None ? QStringLiteral("ideal") : text(std::string(seriesname(series)));
-}
-
-}  // namespace
 
 QString percenttext(double fraction) {
     const double percent = fraction * 100;

@@ -49,8 +49,6 @@ constexpr int kProgressSteps = 1000;
 const FileSaveAction kTrialsFile{QStringLiteral("SaveTrialsDialog"), QStringLiteral("Save Trials"),
                                  {QStringLiteral("CSV file (*.csv)"), QStringLiteral("csv")}, QStringLiteral("Trials")};
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 // Reads a seed: decimal digits for a whole number from 0 to 2^64 − 1, blanks around them
 // allowed. Throws ConversionError.
 std::uint64_t parseseed(const QString& field) {
