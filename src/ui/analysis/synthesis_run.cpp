@@ -7,16 +7,10 @@ namespace tarvo {
 
 SynthesisRun::SynthesisRun(QObject* parent) : QObject(parent) {}
 
-SynthesisRun::~SynthesisRun() {
-    thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
-}
+SynthesisRun::~SynthesisRun() { worker_.stopandwait(); }
 
 void SynthesisRun::start(FilterRequest request) {
-    if (thread_.joinable()) thread_.join();  // a cancelled design's thread, stopping or stopped
-    const std::uint64_t run = ++runNumber_;
-    running_ = true;
-    thread_ = std::jthread([this, run, request = std::move(request)](std::stop_token stop) {
+    worker_.start([this, request = std::move(request)](std::uint64_t run, std::stop_token stop) {
         std::shared_ptr<const FilterDesign> design;
         std::exception_ptr failure;
         try {
@@ -33,15 +27,12 @@ void SynthesisRun::start(FilterRequest request) {
     });
 }
 
-void SynthesisRun::cancel() {
-    if (running_) thread_.request_stop();
-}
+void SynthesisRun::cancel() { worker_.cancel(); }
 
 void SynthesisRun::end(std::uint64_t run, std::shared_ptr<const FilterDesign> design, std::exception_ptr failure) {
-    if (run != runNumber_ || !running_) return;
-    const bool stopAsked = thread_.get_stop_token().stop_requested();
-    running_ = false;
-    if (stopAsked) {
+    const std::optional<bool> ended = worker_.takeend(run);
+    if (!ended) return;
+    if (*ended) {
         emit cancelled();
     } else if (failure) {
         emit failed(failure);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <thread>
 
 #include "analysis/filter_design.h"
+#include "ui/analysis/worker_thread.h"
 
 namespace tarvo {
 
@@ -30,7 +30,7 @@ public:
     void start(FilterRequest request);
     // Asks the design that is going to stop; nothing when none is.
     void cancel();
-    bool running() const { return running_; }
+    bool running() const { return worker_.running(); }
 
 signals:
     void finished(std::shared_ptr<const FilterDesign> design);
@@ -41,9 +41,7 @@ signals:
 private:
     void end(std::uint64_t run, std::shared_ptr<const FilterDesign> design, std::exception_ptr failure);
 
-    std::uint64_t runNumber_ = 0;  // of the last start
-    bool running_ = false;
-    std::jthread thread_;
+    WorkerThread worker_;
 };
 
 }  // namespace tarvo

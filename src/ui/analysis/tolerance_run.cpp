@@ -17,16 +17,10 @@ constexpr std::int64_t kProgressSteps = 1000;
 
 ToleranceRun::ToleranceRun(QObject* parent) : QObject(parent) {}
 
-ToleranceRun::~ToleranceRun() {
-    thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
-}
+ToleranceRun::~ToleranceRun() { worker_.stopandwait(); }
 
 void ToleranceRun::start(ToleranceJob job) {
-    if (thread_.joinable()) thread_.join();  // an ended run's thread, returning or returned
-    const std::uint64_t run = ++runNumber_;
-    running_ = true;
-    thread_ = std::jthread([this, run, job = std::move(job)](std::stop_token stop) {
+    worker_.start([this, job = std::move(job)](std::uint64_t run, std::stop_token stop) {
         std::int64_t lastStep = -1;
         const ToleranceProgress progress = [this, run, &lastStep](std::int64_t done, std::int64_t total) {
             const std::int64_t step = total > 0 ? done * kProgressSteps / total : kProgressSteps;
@@ -55,19 +49,17 @@ void ToleranceRun::start(ToleranceJob job) {
     });
 }
 
-void ToleranceRun::cancel() {
-    if (running_) thread_.request_stop();
-}
+void ToleranceRun::cancel() { worker_.cancel(); }
 
 void ToleranceRun::report(std::uint64_t run, std::int64_t done, std::int64_t total) {
-    if (run != runNumber_ || !running_ || cancelling()) return;
+    if (!worker_.current(run) || worker_.stopasked()) return;
     emit progressed(done, total);
 }
 
 void ToleranceRun::end(std::uint64_t run, std::shared_ptr<const ToleranceResult> result, const QString& failure) {
-    if (run != runNumber_ || !running_) return;
-    const bool stopAsked = thread_.get_stop_token().stop_requested();
-    running_ = false;
+    const std::optional<bool> ended = worker_.takeend(run);
+    if (!ended) return;
+    const bool stopAsked = *ended;
     if (!failure.isEmpty() && !stopAsked) {
         emit failed(failure);
     } else if (result && !stopAsked) {

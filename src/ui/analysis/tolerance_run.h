@@ -4,12 +4,12 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "analysis/frequency_sweep.h"
 #include "analysis/ladder.h"
 #include "analysis/requirement_mask.h"
 #include "analysis/tolerance_analysis.h"
+#include "ui/analysis/worker_thread.h"
 
 namespace tarvo {
 
@@ -44,9 +44,9 @@ public:
     // Asks the run that is going to stop; nothing when none is.
     void cancel();
     // From start until its ending signal has been emitted.
-    bool running() const { return running_; }
+    bool running() const { return worker_.running(); }
     // A stop was asked of the run that is going.
-    bool cancelling() const { return running_ && thread_.get_stop_token().stop_requested(); }
+    bool cancelling() const { return worker_.stopasked(); }
 
 signals:
     void progressed(qint64 doneTrials, qint64 totalTrials);
@@ -60,9 +60,7 @@ private:
     void report(std::uint64_t run, std::int64_t done, std::int64_t total);
     void end(std::uint64_t run, std::shared_ptr<const ToleranceResult> result, const QString& failure);
 
-    std::uint64_t runNumber_ = 0;  // of the last start
-    bool running_ = false;
-    std::jthread thread_;
+    WorkerThread worker_;
 };
 
 }  // namespace tarvo
