@@ -49,19 +49,6 @@ struct Coefficients {
 
 constexpr long double kNanoPerPico = 1e-3L;
 
-}  // namespace
-
-ExactLadder exactladder(const Ladder& ladder) {
-    ExactLadder exact{{}, ladder.sourceOhms, ladder.loadOhms};
-    for (const Branch& branch : ladder.branches) {
-        exact.branches.push_back(
-            {branch.kind, branch.shunt, branch.capacitancePf, branch.inductanceNh, branch.lossOhms});
-    }
-    return exact;
-}
-
-namespace {
-
 Complex complexof(long double re, long double im) { return {re, im}; }
 Complex complexof(const Analytic& re, const Analytic& im) { return re.z + Complex(0, 1) * im.z; }
 

@@ -23,9 +23,6 @@ struct ExactLadder {
     long double loadOhms = 0;
 };
 
-// The ladder's branches and terminations, widened to extended precision.
-ExactLadder exactladder(const Ladder& ladder);
-
 // The reflection S11 at the source port (referred to the source resistance) and the
 // transmission S21 between the terminations, with their derivatives by ω, at a complex
 // angular frequency ω in rad/ns (s = jω: a real ω is a point of the frequency axis, and ω
