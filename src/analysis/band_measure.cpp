@@ -45,10 +45,7 @@ std::optional<double> walktocrossing(const LadderResponse& response, double from
 }  // namespace
 
 BandPassMeasures measurebandpass(const Ladder& ladder, std::optional<double> rippleLevelDb) {
-    Ladder lossless = ladder;
-    for (Branch& branch : lossless.branches) branch.lossOhms = 0;
-    lossless.inductorQ.reset();
-    const LadderResponse response(lossless);
+    const LadderResponse response(losslessladder(ladder));
     const double centre = ladder.cutoffMhz;
     const double bandwidth = ladder.edges.upperMhz - ladder.edges.lowerMhz;
     if (!(lossof(response, centre) < kThreeDb)) {

@@ -61,10 +61,7 @@ Ladder designladder(const DesignInForce& design) {
 
 Ladder losslessladder(const DesignInForce& design) {
     if (!design.synthesized) return ladderfromdesign(design.mainWindow->state, std::nullopt);
-    Ladder ladder = design.synthesized->ladder;
-    for (Branch& branch : ladder.branches) branch.lossOhms = 0;
-    ladder.inductorQ.reset();
-    return ladder;
+    return losslessladder(design.synthesized->ladder);
 }
 
 std::string lossnote(const DesignInForce& design) {
