@@ -403,12 +403,7 @@ void checkcoupledrequest(const LowPassPrototype& prototype, const LadderRequest&
                                  " resonators",
                              DesignEntry::Order);
     }
-    if (!std::isfinite(request.loadOhms) || !(request.loadOhms > 0)) {
-        throw SynthesisError("The load resistance must be above 0 ohms", DesignEntry::Load);
-    }
-    if (request.inductorQ && !(std::isfinite(*request.inductorQ) && *request.inductorQ > 0)) {
-        throw SynthesisError("The inductor Q must be above 0", DesignEntry::InductorQ);
-    }
+    checkterminations(request.loadOhms, request.inductorQ);
     if (choice.resonatorNh && !(std::isfinite(*choice.resonatorNh) && *choice.resonatorNh > 0)) {
         throw SynthesisError("The resonator inductance must be above 0 nH", DesignEntry::ResonatorInductor);
     }
