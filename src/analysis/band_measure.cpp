@@ -6,11 +6,11 @@
 
 #include "analysis/bracketed_search.h"
 #include "analysis/ladder_response.h"
+#include "analysis/mask_rules.h"
 
 namespace tarvo {
 namespace {
 
-const double kThreeDb = 10 * std::log10(2.0);
 constexpr double kRelativeTolerance = 1e-12;
 // Steps of the walks, as fractions of the designed bandwidth, and how far they go.
 constexpr double kEdgeStep = 1.0 / 400;

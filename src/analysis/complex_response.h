@@ -44,7 +44,4 @@ struct PortValues {
 // Throws AnalysisError when ω is 0 or the result is not finite.
 PortValues portvalues(const ExactLadder& ladder, std::complex<long double> omegaRadiansPerNanosecond);
 
-// 2π·10^6/10^9: MHz to rad/ns.
-inline constexpr long double kRadiansPerNanosecondPerMhz = 0.0062831853071795864769L;
-
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "analysis/bracketed_search.h"
+#include "analysis/branch_stage.h"
 #include "analysis/complex_response.h"
 #include "analysis/band_measure.h"
 #include "analysis/newton_solve.h"
@@ -46,8 +47,8 @@ struct StageBand {
 StageBand stageband(long double centreMhz, long double bandwidthMhz, long double fraction) {
     const long double b = bandwidthMhz * fraction;
     const long double lower = (std::sqrt(b * b + 4 * centreMhz * centreMhz) - b) / 2;
-    return {fraction, lower * kRadiansPerNanosecondPerMhz, (lower + b) * kRadiansPerNanosecondPerMhz,
-            centreMhz * kRadiansPerNanosecondPerMhz};
+    return {fraction, lower * stage::kRadiansPerNanosecondPerMhz, (lower + b) * stage::kRadiansPerNanosecondPerMhz,
+            centreMhz * stage::kRadiansPerNanosecondPerMhz};
 }
 
 // What every shape's tuning shares: the prototype, the terminations and the inductor, and

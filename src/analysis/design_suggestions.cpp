@@ -14,8 +14,6 @@
 namespace tarvo {
 namespace {
 
-constexpr long double kDecibelsPerNeper = 4.3429448190325182765L;  // 10 / ln 10
-constexpr long double kLn10Over10 = 0.23025850929940456840L;
 constexpr long double kLargestRippleDb = 3;        // lowpassprototype's limit for Chebyshev and elliptic
 constexpr long double kLargestEllipticDb = 200;    // and for the elliptic attenuation
 
