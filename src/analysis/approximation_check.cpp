@@ -33,12 +33,6 @@ std::vector<long double> prototypefrequencies(const LowPassPrototype& prototype)
 
 }  // namespace
 
-Ladder losslessladder(Ladder ladder) {
-    for (Branch& branch : ladder.branches) branch.lossOhms = 0;
-    ladder.inductorQ.reset();
-    return ladder;
-}
-
 void checkapproximation(const Ladder& ladder, const LowPassPrototype& prototype, const BandRequest& band) {
     const Ladder lossless = losslessladder(ladder);
     std::vector<double> frequenciesMhz;

@@ -11,9 +11,6 @@ namespace tarvo {
 // prototype frequency.
 inline constexpr double kApproximationToleranceDb = 1e-6;
 
-// The ladder with its inductors' losses set aside: what the approximation describes.
-Ladder losslessladder(Ladder ladder);
-
 // Checks a finished ladder against the transfer function of its prototype, before anything
 // shows it: the ladder without its inductor losses, through the exact response, at
 // frequencies spread over the prototype's passband, its transition and its stopband (and at

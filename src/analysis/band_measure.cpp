@@ -6,11 +6,11 @@
 
 #include "analysis/bracketed_search.h"
 #include "analysis/ladder_response.h"
+#include "analysis/mask_rules.h"
 
 namespace tarvo {
 namespace {
 
-const double kThreeDb = 10 * std::log10(2.0);
 constexpr double kRelativeTolerance = 1e-12;
 // Steps of the walks, as fractions of the designed bandwidth, and how far they go.
 constexpr double kEdgeStep = 1.0 / 400;
@@ -45,10 +45,7 @@ std::optional<double> walktocrossing(const LadderResponse& response, double from
 }  // namespace
 
 BandPassMeasures measurebandpass(const Ladder& ladder, std::optional<double> rippleLevelDb) {
-    Ladder lossless = ladder;
-    for (Branch& branch : lossless.branches) branch.lossOhms = 0;
-    lossless.inductorQ.reset();
-    const LadderResponse response(lossless);
+    const LadderResponse response(losslessladder(ladder));
     const double centre = ladder.cutoffMhz;
     const double bandwidth = ladder.edges.upperMhz - ladder.edges.lowerMhz;
     if (!(lossof(response, centre) < kThreeDb)) {

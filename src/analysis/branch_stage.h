@@ -37,6 +37,11 @@
 
 namespace tarvo::stage {
 
+// The response's units, in extended precision: ω in rad/ns is 2π·10^6/10^9 times f in MHz,
+// and ωC with ω in rad/ns and C in pF needs ω·10^-3 (see above).
+inline constexpr long double kRadiansPerNanosecondPerMhz = 0.0062831853071795864769L;
+inline constexpr long double kNanoPerPico = 1e-3L;
+
 // A coefficient as the chain's number type: a double, a long double or a vector of doubles
 // (whose every lane takes the value). Exact: the value itself, or 0 plus it.
 template <typename Real, typename Value>

@@ -1,9 +1,9 @@
 #include "analysis/buildability.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
+
+#include "text/plain_number.h"
 
 namespace tarvo {
 namespace {
@@ -12,11 +12,7 @@ constexpr double kSelfResonanceTimesRootNh = 10000;  // MHz·√nH
 constexpr double kHighPassSpanFactor = 3;
 
 // Four significant digits, "." whatever the locale, no exponent for the sizes of parts.
-std::string fourdigits(double value) {
-    std::array<char, 32> text;
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 4);
-    return std::string(text.data(), result.ptr);
-}
+std::string fourdigits(double value) { return plainsignificant(value, 4); }
 
 const char* unitof(PartKind part) { return part == PartKind::Capacitor ? "pF" : "nH"; }
 

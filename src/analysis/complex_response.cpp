@@ -47,21 +47,6 @@ struct Coefficients {
     long double capacitanceSlope;
 };
 
-constexpr long double kNanoPerPico = 1e-3L;
-
-}  // namespace
-
-ExactLadder exactladder(const Ladder& ladder) {
-    ExactLadder exact{{}, ladder.sourceOhms, ladder.loadOhms};
-    for (const Branch& branch : ladder.branches) {
-        exact.branches.push_back(
-            {branch.kind, branch.shunt, branch.capacitancePf, branch.inductanceNh, branch.lossOhms});
-    }
-    return exact;
-}
-
-namespace {
-
 Complex complexof(long double re, long double im) { return {re, im}; }
 Complex complexof(const Analytic& re, const Analytic& im) { return re.z + Complex(0, 1) * im.z; }
 
@@ -69,13 +54,13 @@ Complex complexof(const Analytic& re, const Analytic& im) { return re.z + Comple
 // it), and the ports from its (V, I) and derivatives.
 template <typename Real>
 PortValues chainports(const ExactLadder& ladder, const Real& omega) {
-    const stage::Frequency<Real> frequency{omega, omega * kNanoPerPico, 1 / omega};
+    const stage::Frequency<Real> frequency{omega, omega * stage::kNanoPerPico, 1 / omega};
     stage::WaveWithSlope<Real> wave{ladder.loadOhms, 0, 1, 0, 0, 0, 0, 0};
     for (const ExactBranch& branch : ladder.branches) {
         Coefficients c{branch.inductanceNh, branch.lossOhms, branch.capacitancePf, 0, 0};
         if (branch.kind != BranchKind::Inductor) {
             c.elastance = -1000 / branch.capacitancePf;
-            c.capacitanceSlope = branch.capacitancePf * kNanoPerPico;
+            c.capacitanceSlope = branch.capacitancePf * stage::kNanoPerPico;
         }
         stage::witharm(stage::armcode(branch.kind, branch.shunt), [&]<BranchKind Kind, bool Shunt>() {
             stage::apply<Kind, Shunt>(wave, c, frequency);

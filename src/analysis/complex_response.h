@@ -23,9 +23,6 @@ struct ExactLadder {
     long double loadOhms = 0;
 };
 
-// The ladder's branches and terminations, widened to extended precision.
-ExactLadder exactladder(const Ladder& ladder);
-
 // The reflection S11 at the source port (referred to the source resistance) and the
 // transmission S21 between the terminations, with their derivatives by ω, at a complex
 // angular frequency ω in rad/ns (s = jω: a real ω is a point of the frequency axis, and ω
@@ -46,8 +43,5 @@ struct PortValues {
 // frequencies near a design's band, where the chain stays far inside the extended range.
 // Throws AnalysisError when ω is 0 or the result is not finite.
 PortValues portvalues(const ExactLadder& ladder, std::complex<long double> omegaRadiansPerNanosecond);
-
-// 2π·10^6/10^9: MHz to rad/ns.
-inline constexpr long double kRadiansPerNanosecondPerMhz = 0.0062831853071795864769L;
 
 }  // namespace tarvo

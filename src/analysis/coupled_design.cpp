@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "analysis/bracketed_search.h"
+#include "analysis/branch_stage.h"
 #include "analysis/complex_response.h"
 #include "analysis/band_measure.h"
 #include "analysis/newton_solve.h"
@@ -46,8 +47,8 @@ struct StageBand {
 StageBand stageband(long double centreMhz, long double bandwidthMhz, long double fraction) {
     const long double b = bandwidthMhz * fraction;
     const long double lower = (std::sqrt(b * b + 4 * centreMhz * centreMhz) - b) / 2;
-    return {fraction, lower * kRadiansPerNanosecondPerMhz, (lower + b) * kRadiansPerNanosecondPerMhz,
-            centreMhz * kRadiansPerNanosecondPerMhz};
+    return {fraction, lower * stage::kRadiansPerNanosecondPerMhz, (lower + b) * stage::kRadiansPerNanosecondPerMhz,
+            centreMhz * stage::kRadiansPerNanosecondPerMhz};
 }
 
 // What every shape's tuning shares: the prototype, the terminations and the inductor, and
@@ -403,12 +404,7 @@ void checkcoupledrequest(const LowPassPrototype& prototype, const LadderRequest&
                                  " resonators",
                              DesignEntry::Order);
     }
-    if (!std::isfinite(request.loadOhms) || !(request.loadOhms > 0)) {
-        throw SynthesisError("The load resistance must be above 0 ohms", DesignEntry::Load);
-    }
-    if (request.inductorQ && !(std::isfinite(*request.inductorQ) && *request.inductorQ > 0)) {
-        throw SynthesisError("The inductor Q must be above 0", DesignEntry::InductorQ);
-    }
+    checkterminations(request.loadOhms, request.inductorQ);
     if (choice.resonatorNh && !(std::isfinite(*choice.resonatorNh) && *choice.resonatorNh > 0)) {
         throw SynthesisError("The resonator inductance must be above 0 nH", DesignEntry::ResonatorInductor);
     }

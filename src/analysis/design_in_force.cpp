@@ -1,20 +1,9 @@
 #include "analysis/design_in_force.h"
 
-#include <array>
-#include <charconv>
-
 #include "text/number_text.h"
+#include "text/plain_number.h"
 
 namespace tarvo {
-namespace {
-
-std::string plain(double value) {
-    std::array<char, 32> digits;  // the shortest round trip of a double is at most 24 characters
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return std::string(digits.data(), result.ptr);
-}
-
-}  // namespace
 
 DesignFacts designfacts(const DesignInForce& design) {
     DesignFacts facts;
@@ -60,10 +49,7 @@ Ladder designladder(const DesignInForce& design) {
 
 Ladder losslessladder(const DesignInForce& design) {
     if (!design.synthesized) return ladderfromdesign(design.mainWindow->state, std::nullopt);
-    Ladder ladder = design.synthesized->ladder;
-    for (Branch& branch : ladder.branches) branch.lossOhms = 0;
-    ladder.inductorQ.reset();
-    return ladder;
+    return losslessladder(design.synthesized->ladder);
 }
 
 std::string lossnote(const DesignInForce& design) {
@@ -83,8 +69,8 @@ const char* designsourcename(DesignSource source) {
 std::string responsename(const DesignFacts& facts) {
     if (!facts.family) return "equal-element";
     switch (*facts.family) {
-        case Family::Chebyshev: return plain(facts.rippleDb) + " dB Chebyshev";
-        case Family::Elliptic: return plain(facts.rippleDb) + " dB elliptic";
+        case Family::Chebyshev: return plainnumber(facts.rippleDb) + " dB Chebyshev";
+        case Family::Elliptic: return plainnumber(facts.rippleDb) + " dB elliptic";
         default: return std::string(familyname(*facts.family));
     }
 }
@@ -97,9 +83,9 @@ std::string designline(const DesignFacts& facts, const Ladder& ladder) {
                        bandname(facts.band);
     if (coupled) line += ", coupled resonators";
     if (resonators) {
-        line += ", 3 dB edges " + plain(ladder.edges.lowerMhz) + " and " + plain(ladder.edges.upperMhz) + " MHz";
+        line += ", 3 dB edges " + plainnumber(ladder.edges.lowerMhz) + " and " + plainnumber(ladder.edges.upperMhz) + " MHz";
     } else {
-        line += ", 3 dB cutoff " + plain(ladder.cutoffMhz) + " MHz";
+        line += ", 3 dB cutoff " + plainnumber(ladder.cutoffMhz) + " MHz";
     }
     if (coupled) {
         line += ", series capacitor next to the load";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/bracketed_search.h"
+#include "synthesis/denormalise.h"
 #include "synthesis/prototype_loss.h"
 #include "synthesis/synthesis_error.h"
 #include "text/number_text.h"
@@ -13,8 +14,6 @@
 namespace tarvo {
 namespace {
 
-constexpr long double kDecibelsPerNeper = 4.3429448190325182765L;  // 10 / ln 10
-constexpr long double kLn10Over10 = 0.23025850929940456840L;
 constexpr long double kLargestRippleDb = 3;        // lowpassprototype's limit for Chebyshev and elliptic
 constexpr long double kLargestEllipticDb = 200;    // and for the elliptic attenuation
 
@@ -173,16 +172,6 @@ FilterRequest requestfor(const SuggestionQuestion& question, const PrototypeMask
     return request;
 }
 
-// What the synthesis would refuse of every family alike, refused before any is tried.
-void checkterminations(const SuggestionQuestion& question) {
-    if (!std::isfinite(question.loadOhms) || !(question.loadOhms > 0)) {
-        throw SynthesisError("The load resistance must be above 0 ohms", DesignEntry::Load);
-    }
-    if (question.inductorQ && !(std::isfinite(*question.inductorQ) && *question.inductorQ > 0)) {
-        throw SynthesisError("The inductor Q must be above 0", DesignEntry::InductorQ);
-    }
-}
-
 // A family's row, or why it has none.
 struct FamilyAnswer {
     std::optional<DesignSuggestion> row;
@@ -226,14 +215,14 @@ FamilyAnswer suggestion(const SuggestionQuestion& question, const PrototypeMask&
 }  // namespace
 
 FilterRequest placeddesign(const SuggestionQuestion& question, Family family, int order) {
-    checkterminations(question);
+    checkterminations(question.loadOhms, question.inductorQ);  // refused before any family is tried
     const PrototypeMask mask = prototypemask(question);
     const Placement placement(mask, family, order);
     return requestfor(question, mask, placement, placement.largestmargin().value_or(0));
 }
 
 SuggestionTable suggestdesigns(const SuggestionQuestion& question) {
-    checkterminations(question);
+    checkterminations(question.loadOhms, question.inductorQ);  // refused before any family is tried
     const PrototypeMask mask = prototypemask(question);
     SuggestionTable table;
     for (Family family : kFamilies) {

@@ -1,26 +1,18 @@
 #include "analysis/design_summary.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 
 #include "analysis/design_in_force.h"
 #include "analysis/buildability.h"
 #include "analysis/family_figures.h"
+#include "text/plain_number.h"
 
 namespace tarvo {
 namespace {
 
-std::string significant(double value, int digits) {
-    std::array<char, 40> text;
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::general, digits);
-    return std::string(text.data(), result.ptr);
-}
-
 std::string mhz(double value) {
-    return significant(value, 10);
+    return plainsignificant(value, 10);
 }
 
 std::string listed(const std::vector<double>& frequenciesMhz) {
@@ -45,7 +37,7 @@ std::vector<std::string> designsummary(const FilterDesign& design) {
                         mhz(ladder.edges.upperMhz - ladder.edges.lowerMhz) + " MHz");
     }
     if (facts.rippleDb > 0) {
-        const std::string ripple = significant(facts.rippleDb, 10) + " dB ripple";
+        const std::string ripple = plainsignificant(facts.rippleDb, 10) + " dB ripple";
         if (band) {
             lines.push_back("Ripple edges " + mhz(ladder.rippleEdges.lowerMhz) + " and " +
                             mhz(ladder.rippleEdges.upperMhz) + " MHz, where the loss equals the " +
@@ -58,7 +50,7 @@ std::vector<std::string> designsummary(const FilterDesign& design) {
     const FamilyFigures figures = familyfigures(design);
     if (figures.ellipticDb && figures.stopEdgeMhz) {
         lines.push_back("Stopband edge " + mhz(*figures.stopEdgeMhz) + " MHz: at least " +
-                        significant(*figures.ellipticDb, 10) + " dB " +
+                        plainsignificant(*figures.ellipticDb, 10) + " dB " +
                         (ladder.band == BandType::LowPass ? "above it" : "below it"));
         lines.push_back("Transmission zeros at " + listed(figures.zerosMhz) + " MHz");
     }
@@ -66,27 +58,27 @@ std::vector<std::string> designsummary(const FilterDesign& design) {
         lines.push_back("Even order: the modified response between equal terminations, its highest transmission "
                         "zero moved to infinity");
     }
-    if (figures.groupDelayAtDcNs) lines.push_back("Group delay at DC " + significant(*figures.groupDelayAtDcNs, 10) + " ns");
-    lines.push_back("Source " + significant(ladder.sourceOhms, 6) + " \u03A9, load " +
-                    significant(ladder.loadOhms, 6) + " \u03A9");
+    if (figures.groupDelayAtDcNs) lines.push_back("Group delay at DC " + plainsignificant(*figures.groupDelayAtDcNs, 10) + " ns");
+    lines.push_back("Source " + plainsignificant(ladder.sourceOhms, 6) + " \u03A9, load " +
+                    plainsignificant(ladder.loadOhms, 6) + " \u03A9");
     lines.push_back(lossnote(design));
     if (design.coupled) {
         const CoupledReport& report = *design.coupled;
-        std::string inductor = "Coupled resonators, every inductor " + significant(report.inductanceNh, 10) + " nH: ";
+        std::string inductor = "Coupled resonators, every inductor " + plainsignificant(report.inductanceNh, 10) + " nH: ";
         inductor += report.inductorRule == InductorRule::Entered
                         ? std::string("as entered")
                         : "the " + std::string(seriesname(report.inductorSeries)) + " value nearest the balanced " +
-                              significant(report.balancedNh, 4) + " nH that reaches the band";
+                              plainsignificant(report.balancedNh, 4) + " nH that reaches the band";
         lines.push_back(inductor + " (" + coupledshapename(report.shape) + ")");
         std::string achieved = "Achieved 3 dB points " + mhz(report.achievedEdges.lowerMhz) + " and " +
                                mhz(report.achievedEdges.upperMhz) + " MHz";
         if (report.shape != CoupledShape::EdgesOnly) {
-            achieved += ", ripple " + significant(report.achievedRippleDb, 4) + " dB";
+            achieved += ", ripple " + plainsignificant(report.achievedRippleDb, 4) + " dB";
         }
-        if (report.centreLossDb) achieved += ", centre loss " + significant(*report.centreLossDb, 4) + " dB with the Q";
+        if (report.centreLossDb) achieved += ", centre loss " + plainsignificant(*report.centreLossDb, 4) + " dB with the Q";
         lines.push_back(achieved);
-        lines.push_back("Part spread: capacitors " + significant(report.capacitorSpread, 4) + " : 1, inductors " +
-                        significant(report.inductorSpread, 4) + " : 1");
+        lines.push_back("Part spread: capacitors " + plainsignificant(report.capacitorSpread, 4) + " : 1, inductors " +
+                        plainsignificant(report.inductorSpread, 4) + " : 1");
     }
     // A spread of parts is the design's; each part's own note stands beside it in the table.
     for (const BuildabilityWarning& warning : buildabilitywarnings(checkbuildability(ladder))) {

@@ -68,4 +68,10 @@ std::optional<long double> readinductorq(const std::string& qText) {
     }
 }
 
+Ladder losslessladder(Ladder ladder) {
+    for (Branch& branch : ladder.branches) branch.lossOhms = 0;
+    ladder.inductorQ.reset();
+    return ladder;
+}
+
 }  // namespace tarvo

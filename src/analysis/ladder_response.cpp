@@ -17,8 +17,6 @@ namespace {
 
 using extended = long double;
 
-constexpr extended kRadiansPerNanosecondPerMhz = 0.0062831853071795864769L;  // 2π · 10^6 / 10^9
-constexpr extended kNanoPerPico = 1e-3L;
 constexpr double kDegreesPerRadian = 57.295779513082320877;
 constexpr double kDecibelsPerBinaryDigit = 6.0205999132796239042;  // 20·log10(2)
 // A chain is scaled by 2^-kRescaleBits whenever I has passed 2^kRescaleBits, so that V, I,
@@ -229,12 +227,12 @@ template <int Width, typename Stage>
         alignas(sizeof(Lanes)) double values[Width];
         for (std::size_t lane = 0; lane < Width; ++lane) {
             const std::size_t n = std::min(first + lane, job.count - 1);
-            values[lane] = static_cast<double>(kRadiansPerNanosecondPerMhz * job.frequenciesMhz[n]);
+            values[lane] = static_cast<double>(stage::kRadiansPerNanosecondPerMhz * job.frequenciesMhz[n]);
         }
         Lanes omega;
         std::memcpy(&omega, values, sizeof omega);
         const Lanes zero{};
-        DelayChain<Width> c{{omega, omega * static_cast<double>(kNanoPerPico), 1 / omega},
+        DelayChain<Width> c{{omega, omega * static_cast<double>(stage::kNanoPerPico), 1 / omega},
                             {zero + job.loadOhms, zero, zero + 1, zero, zero, zero, zero, zero}};
         runchain(c, job.begin, job.end, job.shape);
         const stage::WaveWithSlope<Lanes>& w = c.wave;
@@ -283,7 +281,7 @@ LadderResponse::LadderResponse(const Ladder& ladder)
             stage.extended.capacitance = stage.delay.capacitance = capacitance;
             stage.extended.elastance = elastance;
             stage.delay.elastance = static_cast<double>(elastance);
-            stage.delay.capacitanceSlope = static_cast<double>(capacitance * kNanoPerPico);
+            stage.delay.capacitanceSlope = static_cast<double>(capacitance * stage::kNanoPerPico);
         }
         stages_.push_back(stage);
     }
@@ -307,8 +305,8 @@ void LadderResponse::evaluate(const double* frequenciesMhz, std::size_t count, R
     // them and |D|² inside double range, where the logarithms run.
     for (std::size_t n = 0; n < count; ++n) {
         const double frequencyMhz = frequenciesMhz[n];
-        const extended omega = kRadiansPerNanosecondPerMhz * frequencyMhz;
-        Chain c{{omega, omega * kNanoPerPico, 1 / omega}, {loadOhms_, 0, 1, 0}};
+        const extended omega = stage::kRadiansPerNanosecondPerMhz * frequencyMhz;
+        Chain c{{omega, omega * stage::kNanoPerPico, 1 / omega}, {loadOhms_, 0, 1, 0}};
         runextended(c, begin, end, shape_);
         const stage::Wave<extended>& w = c.wave;
         const std::complex<double> denominator(static_cast<double>(w.vr + sourceOhms_ * w.ir),

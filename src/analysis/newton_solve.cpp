@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "synthesis/linear_solve.h"
+
 namespace tarvo {
 namespace {
 
@@ -19,35 +21,6 @@ long double largest(const Vector& r) {
     long double result = 0;
     for (long double value : r) result = std::max(result, std::fabs(value));
     return result;
-}
-
-// x with a·x = b, or nothing when a is singular to working precision.
-std::optional<Vector> solvelinear(Matrix a, Vector b) {
-    const std::size_t n = b.size();
-    for (std::size_t column = 0; column < n; ++column) {
-        std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < n; ++row) {
-            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
-        }
-        if (!(std::fabs(a[pivot][column]) > 0) || !std::isfinite(a[pivot][column])) return std::nullopt;
-        std::swap(a[pivot], a[column]);
-        std::swap(b[pivot], b[column]);
-        for (std::size_t row = column + 1; row < n; ++row) {
-            const long double factor = a[row][column] / a[column][column];
-            for (std::size_t k = column; k < n; ++k) a[row][k] -= factor * a[column][k];
-            b[row] -= factor * b[column];
-        }
-    }
-    Vector x(n);
-    for (std::size_t row = n; row-- > 0;) {
-        long double sum = b[row];
-        for (std::size_t k = row + 1; k < n; ++k) sum -= a[row][k] * x[k];
-        x[row] = sum / a[row][row];
-    }
-    for (long double value : x) {
-        if (!std::isfinite(value)) return std::nullopt;
-    }
-    return x;
 }
 
 // The Jacobian by forward differences around x, where r = r(x); nothing when r has no

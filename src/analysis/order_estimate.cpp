@@ -10,9 +10,6 @@ namespace {
 
 using extended = long double;
 
-constexpr extended kLn10Over10 = 0.23025850929940456840L;
-constexpr extended kDecibelsPerNeper = 4.3429448190325182765L;  // 10 / ln 10
-
 bool readfromprototype(const OrderQuestion& question) {
     return question.family == Family::Bessel || question.family == Family::Legendre ||
            question.family == Family::Elliptic;

@@ -13,8 +13,6 @@ namespace {
 using extended = long double;
 using complex = std::complex<extended>;
 
-constexpr extended kRadiansPerNanosecondPerMhz = 0.0062831853071795864769L;  // 2π · 10^6 / 10^9
-constexpr extended kNanoPerPico = 1e-3L;
 constexpr extended kDegreesPerRadian = 57.295779513082320876798L;
 
 // A branch's coefficients for its stage (branch_stage.h) with ω in rad/ns, nH and pF, as
@@ -65,8 +63,8 @@ ScatteringParameter figures(complex s) {
 }
 
 TwoPortPoint evaluate(const Ladder& ladder, double frequencyMhz, extended z0) {
-    const extended omega = kRadiansPerNanosecondPerMhz * frequencyMhz;
-    const stage::Frequency<extended> f{omega, omega * kNanoPerPico, 1 / omega};
+    const extended omega = stage::kRadiansPerNanosecondPerMhz * frequencyMhz;
+    const stage::Frequency<extended> f{omega, omega * stage::kNanoPerPico, 1 / omega};
     ChainMatrix m;
     // Port 1 is the source end, so the chain starts at the last branch.
     for (auto branch = ladder.branches.rbegin(); branch != ladder.branches.rend(); ++branch) {

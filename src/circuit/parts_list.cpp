@@ -4,8 +4,8 @@
 
 #include "analysis/buildability.h"
 #include "circuit/file_replacement.h"
-#include "circuit/plain_number.h"
 #include "circuit/series_name.h"
+#include "text/plain_number.h"
 
 namespace tarvo {
 namespace {

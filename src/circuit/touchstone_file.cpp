@@ -5,8 +5,8 @@
 
 #include "analysis/two_port.h"
 #include "circuit/file_replacement.h"
-#include "circuit/plain_number.h"
 #include "circuit/series_name.h"
+#include "text/plain_number.h"
 
 namespace tarvo {
 namespace {

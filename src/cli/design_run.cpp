@@ -49,10 +49,7 @@ std::optional<long double> inductorqof(const DesignRun& run) {
 Ladder idealladder(const DesignRun& run, std::optional<long double> inductorQ) {
     if (run.synthesized) {
         if (inductorQ) return run.synthesized->ladder;
-        Ladder lossless = run.synthesized->ladder;
-        for (Branch& branch : lossless.branches) branch.lossOhms = 0;
-        lossless.inductorQ.reset();
-        return lossless;
+        return losslessladder(run.synthesized->ladder);
     }
     return ladderfromdesign(run.state, inductorQ);
 }

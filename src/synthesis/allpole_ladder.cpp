@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "synthesis/doubled.h"
+#include "synthesis/linear_solve.h"
 #include "synthesis/synthesis_error.h"
 
 namespace tarvo {
@@ -33,11 +36,20 @@ std::vector<long double> monic(const std::vector<Complex>& roots) {
     return coefficients;
 }
 
+constexpr const char* kNotAboveZero = "The approximation cannot be built as a ladder: an element would not be above 0";
+
 long double checkedvalue(long double value) {
-    if (!std::isfinite(value) || !(value > 0)) {
-        throw SynthesisError("The approximation cannot be built as a ladder: an element would not be above 0");
-    }
+    if (!std::isfinite(value) || !(value > 0)) throw SynthesisError(kNotAboveZero);
     return value;
+}
+
+// x with a·x = b (linear_solve.h). A singular system is refused as its step would have been:
+// eliminated regardless, it gave values that are not numbers, which the values' check
+// (checkedvalue) refused once the step had moved them.
+std::vector<long double> solve(std::vector<std::vector<long double>> a, std::vector<long double> b) {
+    std::optional<std::vector<long double>> x = solvelinear(std::move(a), std::move(b));
+    if (!x) throw SynthesisError(kNotAboveZero);
+    return std::move(*x);
 }
 
 // The quotients of (E + F)/(E − F) = sg1 + 1/(sg2 + 1/(... + 1/(sgN + 1))) at infinity, from
@@ -109,31 +121,6 @@ std::vector<Complex> chaingradient(const std::vector<long double>& g, Complex s)
     std::vector<Complex> gradient(n);
     for (std::size_t k = 0; k < n; ++k) gradient[k] = dv[k] + di[k];
     return gradient;
-}
-
-// Solves a·x = b by Gaussian elimination with partial pivoting; a is square.
-std::vector<long double> solve(std::vector<std::vector<long double>> a, std::vector<long double> b) {
-    const std::size_t n = b.size();
-    for (std::size_t column = 0; column < n; ++column) {
-        std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < n; ++row) {
-            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
-        }
-        std::swap(a[column], a[pivot]);
-        std::swap(b[column], b[pivot]);
-        for (std::size_t row = column + 1; row < n; ++row) {
-            const long double factor = a[row][column] / a[column][column];
-            for (std::size_t k = column; k < n; ++k) a[row][k] -= factor * a[column][k];
-            b[row] -= factor * b[column];
-        }
-    }
-    std::vector<long double> x(n);
-    for (std::size_t row = n; row-- > 0;) {
-        long double sum = b[row];
-        for (std::size_t k = row + 1; k < n; ++k) sum -= a[row][k] * x[k];
-        x[row] = sum / a[row][row];
-    }
-    return x;
 }
 
 // The conditions D(p) = 0 at the poles, with their derivatives by ln g(k): the real and

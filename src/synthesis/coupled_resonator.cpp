@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "synthesis/inductor_loss.h"
+#include "synthesis/part_units.h"
 #include "synthesis/synthesis_error.h"
 
 namespace tarvo {
 namespace {
-
-constexpr long double kPicoPerUnit = 1e12L;
-constexpr long double kNanoPerUnit = 1e9L;
 
 struct TopologyEntry {
     Topology topology;
@@ -20,10 +17,6 @@ struct TopologyEntry {
 };
 
 constexpr TopologyEntry kTopologies[] = {{Topology::Classical, "classical"}, {Topology::Coupled, "coupled"}};
-
-long double radianspersecond(long double frequencyMhz) {
-    return 2 * std::numbers::pi_v<long double> * frequencyMhz * 1e6L;
-}
 
 // g(k) for k = 0..N + 1: the terminations g(0) = 1 and g(N + 1) around the prototype's
 // element values.
@@ -57,14 +50,6 @@ EndCoupling endcoupling(long double omega, long double c0, long double r, long d
     const long double series = std::sqrt(inverterSquared / matched) / omega;
     const long double product = omega * series * r;
     return {series, series / (1 + product * product)};
-}
-
-double stored(long double value) {
-    const double result = static_cast<double>(value);
-    if (!std::isfinite(result) || !(result > 0)) {
-        throw SynthesisError("A part value of the design is beyond the range of numbers");
-    }
-    return result;
 }
 
 }  // namespace

@@ -1,28 +1,13 @@
 #include "synthesis/denormalise.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "synthesis/inductor_loss.h"
+#include "synthesis/part_units.h"
 #include "synthesis/synthesis_error.h"
 
 namespace tarvo {
 namespace {
-
-constexpr long double kPicoPerUnit = 1e12L;
-constexpr long double kNanoPerUnit = 1e9L;
-
-long double radianspersecond(long double frequencyMhz) {
-    return 2 * std::numbers::pi_v<long double> * frequencyMhz * 1e6L;
-}
-
-double stored(long double value) {
-    const double result = static_cast<double>(value);
-    if (!std::isfinite(result) || !(result > 0)) {
-        throw SynthesisError("A part value of the design is beyond the range of numbers");
-    }
-    return result;
-}
 
 // A branch of the design from its capacitance in farads and inductance in henries.
 Branch branchof(BranchKind kind, bool shunt, long double farads, long double henries) {
@@ -69,14 +54,18 @@ Branch bandstopbranch(const PrototypeBranch& p, long double load, long double om
 
 }  // namespace
 
-Ladder denormalise(const LowPassPrototype& given, const LadderRequest& request) {
-    checkband(request.band);
-    if (!std::isfinite(request.loadOhms) || !(request.loadOhms > 0)) {
+void checkterminations(double loadOhms, std::optional<long double> inductorQ) {
+    if (!std::isfinite(loadOhms) || !(loadOhms > 0)) {
         throw SynthesisError("The load resistance must be above 0 ohms", DesignEntry::Load);
     }
-    if (request.inductorQ && !(std::isfinite(*request.inductorQ) && *request.inductorQ > 0)) {
+    if (inductorQ && !(std::isfinite(*inductorQ) && *inductorQ > 0)) {
         throw SynthesisError("The inductor Q must be above 0", DesignEntry::InductorQ);
     }
+}
+
+Ladder denormalise(const LowPassPrototype& given, const LadderRequest& request) {
+    checkband(request.band);
+    checkterminations(request.loadOhms, request.inductorQ);
     const LowPassPrototype prototype = request.shuntFirst ? given : dual(given);
     const BandRequest& band = request.band;
     const bool resonant = twosided(band.band);

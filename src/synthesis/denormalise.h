@@ -19,6 +19,10 @@ struct LadderRequest {
     bool operator==(const LadderRequest&) const = default;
 };
 
+// Refuses what no design takes of its terminations: throws SynthesisError naming its entry
+// when the load is not above 0 ohms or the inductors' Q (nothing: lossless) is not above 0.
+void checkterminations(double loadOhms, std::optional<long double> inductorQ);
+
 // The ladder of branches that realises the prototype in the band, scaled to the load:
 // with ωc = 2π·fc, ω0 = 2π·f0 (the geometric centre) and B = 2π·(f2 − f1), R the load,
 //   low pass:  a capacitor C becomes C/(R·ωc), an inductor L becomes L·R/ωc;

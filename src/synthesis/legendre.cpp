@@ -30,6 +30,8 @@ Wide greatestcommondivisor(Wide a, Wide b) {
     return a < 0 ? -a : a;
 }
 
+}  // namespace
+
 // The characteristic polynomial L_N(w), w = Ω², of the optimum monotonic ("L") response
 // |S21|² = 1/(1 + L_N(Ω²)) (A. Papoulis, Proc. IRE 46, 1958, and Proc. IRE 47, 1959; the
 // even order as completed by M. Fukada, 1959): L_N(0) = 0, L_N(1) = 1, dL/dΩ ≥ 0 on [0, 1],
@@ -41,7 +43,7 @@ Wide greatestcommondivisor(Wide a, Wide b) {
 // is ∫_0^w with x + 1 = 2w, and after the scaling every coefficient of L_N is an integer (to
 // 1.8e15 at N = 25), formed here exactly in 128-bit integers and held exactly in extended
 // precision. Coefficients ascending, L_N(w) = Σ c_j·w^j.
-std::vector<long double> characteristicpolynomial(int n) {
+std::vector<long double> legendrecharacteristic(int n) {
     const int k = (n - 1) / 2;  // N = 2k + 1 or 2k + 2
     std::vector<std::int64_t> q(static_cast<std::size_t>(k) + 1, 0);
     for (int i = 0; i <= k; ++i) {
@@ -77,6 +79,8 @@ std::vector<long double> characteristicpolynomial(int n) {
     return coefficients;
 }
 
+namespace {
+
 // A polynomial with integer coefficients (ascending) and its derivative at w, by Horner's
 // rule in doubled precision: the coefficients alternate in sign and reach 1e16 in sum where
 // the value near a root is of order 1, so extended precision alone would keep 3 digits.
@@ -100,7 +104,7 @@ Complex newtoncorrection(const std::vector<long double>& coefficients, long doub
 // for an even one), each taken in the right half-plane as for Bessel.
 LowPassPrototype legendreprototype(const PrototypeRequest& request) {
     const int n = request.order;
-    const std::vector<long double> l = characteristicpolynomial(n);
+    const std::vector<long double> l = legendrecharacteristic(n);
     const std::vector<Complex> roots =
         conjugatepairs(aberthroots(n, [&l](Complex w) { return newtoncorrection(l, 1, w); }, 0, 1));
 
@@ -124,10 +128,6 @@ LowPassPrototype legendreprototype(const PrototypeRequest& request) {
     prototype.sourceOhms = 1;
     prototype.gTermination = 1;
     return prototype;
-}
-
-std::vector<long double> legendrecharacteristic(int order) {
-    return characteristicpolynomial(order);
 }
 
 // Horner's rule in doubled precision, for the reason newtoncorrection gives: on [0, 1] the

@@ -9,9 +9,6 @@
 namespace tarvo {
 namespace {
 
-constexpr long double kDecibelsPerNeper = 4.3429448190325182765L;  // 10 / ln 10
-constexpr long double kLn10Over10 = 0.23025850929940456840L;
-
 // 10·log10(1 + e^u), without overflow for a large u and without loss for a small one.
 long double decibelsofoneplusexp(long double u) {
     if (u > 0) return kDecibelsPerNeper * (u + std::log1p(std::exp(-u)));

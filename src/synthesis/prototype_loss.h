@@ -6,6 +6,11 @@
 
 namespace tarvo {
 
+// dB and nepers of power, in extended precision: 10·log10(x) = kDecibelsPerNeper·ln(x), and
+// 10^(dB/10) = exp(kLn10Over10·dB).
+inline constexpr long double kDecibelsPerNeper = 4.3429448190325182765L;  // 10 / ln 10
+inline constexpr long double kLn10Over10 = 0.23025850929940456840L;       // ln 10 / 10
+
 // The loss of an all-pole family's low-pass prototype (its 3 dB point at 1 rad/s, as
 // lowpassprototype makes it) from the closed form of its response, without designing it: a
 // search over orders asks this of many prototypes, where designing a Legendre of order 25

@@ -16,9 +16,9 @@
 
 #include "analysis/frequency_sweep.h"
 #include "analysis/two_port.h"
-#include "circuit/plain_number.h"
 #include "cli/design_run.h"
 #include "text/errors.h"
+#include "text/plain_number.h"
 
 int main(int argc, char* argv[]) {
     using namespace tarvo;
