@@ -13,6 +13,7 @@
 #include "analysis/filter_design.h"
 #include "analysis/ladder_response.h"
 #include "analysis/requirement_mask.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -197,12 +198,7 @@ TEST(BandMaskRefused, EdgesOnTheWrongSide) {
     const Ladder pass = banddesign(Family::Butterworth, 3, 0, BandType::BandPass, {90, 110}, {});
     const Ladder stop = banddesign(Family::Butterworth, 3, 0, BandType::BandStop, {90, 110}, {});
     const auto message = [](const Ladder& ladder, const MaskEntries& entries) -> std::string {
-        try {
-            defaultmask(ladder, entries);
-        } catch (const AnalysisError& error) {
-            return error.what();
-        }
-        return "accepted";
+        return testing::thrownmessage<AnalysisError>([&] { defaultmask(ladder, entries); });
     };
     EXPECT_EQ(message(pass, {{}, {}, 95, {}, {}, {}, {}}),
               "The lower stopband edge must be below the lower passband edge for a band pass");

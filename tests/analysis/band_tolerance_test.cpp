@@ -19,6 +19,7 @@
 #include "analysis/tolerance_kernel.h"
 #include "analysis/tolerance_plan.h"
 #include "analysis/vector_width.h"
+#include "support/engine_lanes.h"
 
 namespace tarvo {
 namespace {
@@ -133,26 +134,7 @@ TEST_P(BandEngine, IsTheSameInEveryVectorWidth) {
     const Ladder ladder = nominal();
     const ToleranceSettings s = settings();
     const EnginePlan plan = makeengineplan(ladder, mask(), s.capacitorTolerancePercent / 100, {ladder.cutoffMhz});
-    const std::vector<ComponentPlace> places = components(ladder);
-    const auto measure = [&](int lanes) {
-        std::vector<tarvo::EngineFigures> all;
-        for (int first = 1; first <= 8; first += lanes) {
-            std::vector<double> values(places.size() * static_cast<std::size_t>(lanes));
-            std::vector<double> losses(values.size());
-            for (int lane = 0; lane < lanes; ++lane) {
-                const Ladder trial = trialladder(ladder, s, first + lane);
-                for (std::size_t c = 0; c < places.size(); ++c) {
-                    const std::size_t at = c * static_cast<std::size_t>(lanes) + static_cast<std::size_t>(lane);
-                    values[at] = componentvalue(trial, places[c]);
-                    losses[at] = places[c].part == PartKind::Inductor ? trial.branches[places[c].branch].lossOhms : 0;
-                }
-            }
-            std::vector<tarvo::EngineFigures> figures(static_cast<std::size_t>(lanes));
-            measuretrials(plan, {lanes, values.data(), losses.data()}, {}, figures.data());
-            all.insert(all.end(), figures.begin(), figures.end());
-        }
-        return all;
-    };
+    const auto measure = [&](int lanes) { return testing::measurebylanes(plan, ladder, s, lanes); };
     const std::vector<tarvo::EngineFigures> narrow = measure(2);
     for (int lanes : {4, 8}) {
         if (lanes > vectorlanes()) continue;

@@ -12,6 +12,7 @@
 #include "support/separator_guard.h"
 #include "text/errors.h"
 #include "support/lone_parts.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -132,12 +133,7 @@ TEST(LadderResponseShape, RefusesBranchesThatDoNotAlternate) {
     ladder.sourceOhms = ladder.loadOhms = 50;
     ladder.cutoffMhz = ladder.rippleCutoffMhz = 10;
     const auto message = [&]() -> std::string {
-        try {
-            LadderResponse response(ladder);
-        } catch (const AnalysisError& error) {
-            return error.what();
-        }
-        return "accepted";
+        return testing::thrownmessage<AnalysisError>([&] { LadderResponse response(ladder); });
     };
     ladder.branches = {lonebranch(PartKind::Capacitor, true, 100, 0), lonebranch(PartKind::Capacitor, true, 100, 0)};
     EXPECT_EQ(message(), "The analysis needs alternating shunt and series branches");

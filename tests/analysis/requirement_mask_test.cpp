@@ -13,6 +13,7 @@
 #include "analysis/standard_values.h"
 #include "support/designed_ladder.h"
 #include "support/lone_parts.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -238,12 +239,7 @@ TEST(MeasureMask, RefusesAnEmptyLadderAndABadMask) {
     empty.sourceOhms = empty.loadOhms = 50;
     empty.cutoffMhz = empty.rippleCutoffMhz = 10;
     const auto message = [](const Ladder& ladder, const RequirementMask& mask) -> std::string {
-        try {
-            measuremask(ladder, mask);
-        } catch (const AnalysisError& error) {
-            return error.what();
-        }
-        return "accepted";
+        return testing::thrownmessage<AnalysisError>([&] { measuremask(ladder, mask); });
     };
     EXPECT_EQ(message(empty, {10, 1, 20, 40, {}}), "The design has no elements to measure");
     const Ladder ladder = designedladder({"chebyshev_5", "5", "0.1", true, true, 50});
@@ -403,12 +399,7 @@ TEST(DefaultMask, RefusesEntriesThatMakeNoMask) {
     const Ladder lowpass = designedladder({"chebyshev_5", "5", "0.1", true, true, {}});
     const Ladder highpass = designedladder({"chebyshev_5_hp", "5", "0.1", true, false, {}});
     const auto message = [](const Ladder& ladder, const MaskEntries& entries) -> std::string {
-        try {
-            defaultmask(ladder, entries);
-        } catch (const AnalysisError& error) {
-            return error.what();
-        }
-        return "accepted";
+        return testing::thrownmessage<AnalysisError>([&] { defaultmask(ladder, entries); });
     };
     EXPECT_EQ(message(lowpass, {{}, {}, 8, {}, {}}), "The stopband edge must be above the passband edge for a low pass");
     EXPECT_EQ(message(lowpass, {25, {}, {}, {}, {}}), "The stopband edge must be above the passband edge for a low pass");

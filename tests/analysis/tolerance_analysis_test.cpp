@@ -17,6 +17,7 @@
 #include "analysis/tolerance_plan.h"
 #include "analysis/vector_width.h"
 #include "support/designed_ladder.h"
+#include "support/engine_lanes.h"
 #include "support/lone_parts.h"
 
 namespace tarvo {
@@ -164,25 +165,7 @@ TEST_P(EngineFigures, AreTheSameInEveryVectorWidth) {
     const ToleranceSettings s = settings();
     const EnginePlan plan = makeengineplan(ladder, mask(), std::max(s.capacitorTolerancePercent, s.inductorTolerancePercent) / 100,
                                            {ladder.cutoffMhz, 2 * ladder.cutoffMhz});
-    const int elementCount = static_cast<int>(ladder.branches.size());
-    const auto measure = [&](int lanes) {
-        std::vector<tarvo::EngineFigures> all;
-        for (int first = 1; first <= 8; first += lanes) {
-            std::vector<double> values(static_cast<std::size_t>(elementCount * lanes));
-            std::vector<double> losses(values.size());
-            for (int lane = 0; lane < lanes; ++lane) {
-                const Ladder trial = trialladder(ladder, s, first + lane);
-                for (int k = 0; k < elementCount; ++k) {
-                    values[static_cast<std::size_t>(k * lanes + lane)] = lonevalue(trial.branches[static_cast<std::size_t>(k)]);
-                    losses[static_cast<std::size_t>(k * lanes + lane)] = trial.branches[static_cast<std::size_t>(k)].lossOhms;
-                }
-            }
-            std::vector<tarvo::EngineFigures> figures(static_cast<std::size_t>(lanes));
-            measuretrials(plan, {lanes, values.data(), losses.data()}, {}, figures.data());
-            all.insert(all.end(), figures.begin(), figures.end());
-        }
-        return all;
-    };
+    const auto measure = [&](int lanes) { return testing::measurebylanes(plan, ladder, s, lanes); };
     const std::vector<tarvo::EngineFigures> narrow = measure(2);
     for (int lanes : {4, 8}) {
         if (lanes > vectorlanes()) continue;

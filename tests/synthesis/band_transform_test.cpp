@@ -10,6 +10,7 @@
 #include <string>
 
 #include "synthesis/synthesis_error.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -27,12 +28,7 @@ TEST(EdgesFromCentre, GiveTheBandwidthAroundTheGeometricCentre) {
 
 TEST(EdgesFromCentre, RefuseWhatHasNoBand) {
     const auto message = [](double centre, double bandwidth) -> std::string {
-        try {
-            edgesfromcentre(centre, bandwidth);
-        } catch (const SynthesisError& error) {
-            return error.what();
-        }
-        return "accepted";
+        return testing::thrownmessage<SynthesisError>([&] { edgesfromcentre(centre, bandwidth); });
     };
     EXPECT_EQ(message(100, 200), "The bandwidth must be less than twice the centre frequency");
     EXPECT_EQ(message(100, 199.9), "accepted");

@@ -17,6 +17,7 @@
 #include "support/designed_ladder.h"
 #include "support/lone_parts.h"
 #include "synthesis/synthesis_error.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -198,12 +199,7 @@ TEST(DenormaliseByHand, EvenChebyshevKeepsItsUnequalTerminations) {
 TEST(DenormaliseRefuses, WhatCannotBeBuilt) {
     const LowPassPrototype prototype = lowpassprototype({Family::Butterworth, 3, 0, 0});
     const auto message = [&](const LadderRequest& request) -> std::string {
-        try {
-            denormalise(prototype, request);
-        } catch (const SynthesisError& error) {
-            return error.what();
-        }
-        return "accepted";
+        return testing::thrownmessage<SynthesisError>([&] { denormalise(prototype, request); });
     };
     EXPECT_EQ(message({{BandType::BandPass, 0, {110, 90}}, 50, true, {}}), "The upper band edge must be above the lower one");
     EXPECT_EQ(message({{BandType::LowPass, 10, {}}, 0, true, {}}), "The load resistance must be above 0 ohms");
