@@ -16,6 +16,8 @@ std::string fourdigits(double value) { return plainsignificant(value, 4); }
 
 const char* unitof(PartKind part) { return part == PartKind::Capacitor ? "pF" : "nH"; }
 
+}  // namespace
+
 std::optional<PartSpread> spreadof(const Ladder& ladder, PartKind part) {
     std::optional<PartSpread> spread;
     for (const ComponentPlace& place : components(ladder)) {
@@ -28,8 +30,6 @@ std::optional<PartSpread> spreadof(const Ladder& ladder, PartKind part) {
     if (spread) spread->ratio = spread->largest / spread->smallest;
     return spread;
 }
-
-}  // namespace
 
 double typicalselfresonancemhz(double inductanceNh) {
     return kSelfResonanceTimesRootNh / std::sqrt(inductanceNh);

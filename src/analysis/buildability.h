@@ -59,6 +59,9 @@ struct Buildability {
     std::optional<PartSpread> inductorSpread;
 };
 
+// The spread of the ladder's parts of one kind; nothing when it has none.
+std::optional<PartSpread> spreadof(const Ladder& ladder, PartKind part);
+
 // The ladder's buildability, from its values as they stand (a design's ideal values).
 Buildability checkbuildability(const Ladder& ladder);
 

@@ -8,6 +8,7 @@
 
 #include "analysis/bracketed_search.h"
 #include "analysis/branch_stage.h"
+#include "analysis/buildability.h"
 #include "analysis/complex_response.h"
 #include "analysis/band_measure.h"
 #include "analysis/newton_solve.h"
@@ -486,15 +487,8 @@ void judge(CoupledDesign& design, double reachedFraction) {
     report.centreLossDb = measures.centreLossDb;
     ladder.rippleEdges = rippled && measures.rippleEdges ? *measures.rippleEdges : ladder.edges;
 
-    double smallest = std::numeric_limits<double>::infinity();
-    double largest = 0;
-    for (const ComponentPlace& place : components(ladder)) {
-        if (place.part != PartKind::Capacitor) continue;
-        smallest = std::min(smallest, componentvalue(ladder, place));
-        largest = std::max(largest, componentvalue(ladder, place));
-    }
-    report.capacitorSpread = largest / smallest;
-    report.inductorSpread = 1;  // every tank has the one inductor
+    report.capacitorSpread = spreadof(ladder, PartKind::Capacitor)->ratio;
+    report.inductorSpread = spreadof(ladder, PartKind::Inductor)->ratio;  // 1: every tank has the one inductor
 
     const double bandwidth = ladder.edges.upperMhz - ladder.edges.lowerMhz;
     const bool edgesMet =

@@ -93,7 +93,7 @@ EllipticMeasurement measureelliptic(const Ladder& ladder, const LowPassPrototype
     }
 
     for (const Branch& branch : ladder.branches) {
-        if (branch.kind == BranchKind::ParallelLC || branch.kind == BranchKind::SeriesLC) {
+        if (branch.resonates()) {
             measured.zeroFrequenciesMhz.push_back(resonancemhz(branch));
         }
     }

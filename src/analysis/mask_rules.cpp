@@ -10,7 +10,7 @@ namespace {
 std::vector<double> resonancesmhz(const Ladder& ladder) {
     std::vector<double> resonances;
     for (const Branch& branch : ladder.branches) {
-        if (branch.kind != BranchKind::SeriesLC && branch.kind != BranchKind::ParallelLC) continue;
+        if (!branch.resonates()) continue;
         const long double henries = branch.inductanceNh * 1e-9L;
         const long double farads = branch.capacitancePf * 1e-12L;
         resonances.push_back(static_cast<double>(1 / (2 * 3.14159265358979323846L * std::sqrt(henries * farads)) / 1e6L));

@@ -77,7 +77,7 @@ const char* bandname(BandType band) {
 std::size_t resonatorcount(const Ladder& ladder) {
     std::size_t count = 0;
     for (const Branch& branch : ladder.branches) {
-        count += branch.kind == BranchKind::SeriesLC || branch.kind == BranchKind::ParallelLC;
+        count += branch.resonates();
     }
     return count;
 }

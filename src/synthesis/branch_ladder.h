@@ -36,6 +36,8 @@ struct Branch {
     // The value of the branch's part of this kind: pF or nH. Requires has(part).
     double value(PartKind part) const;
     void setvalue(PartKind part, double value);
+    // Whether it holds a capacitor and an inductor: a series resonator or a tank.
+    bool resonates() const { return kind == BranchKind::SeriesLC || kind == BranchKind::ParallelLC; }
 
     bool operator==(const Branch&) const = default;
 };
