@@ -1,6 +1,5 @@
 #include "ui/analysis/filter_designer_window.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -439,7 +438,7 @@ void FilterDesignerWindow::suggest() {
     }
     try {
         const SuggestionTable table = suggestdesigns(std::get<SuggestionQuestion>(question));
-        Suggestions->showtable(table, now.band);
+        Suggestions->showtable(table);
         suggestedFrom_ = now;
     } catch (const std::exception& error) {  // an Error, or memory that ran out
         Suggestions->showproblem(text(withfullstop(error.what())));

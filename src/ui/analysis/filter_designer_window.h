@@ -9,7 +9,6 @@
 #include "analysis/design_in_force.h"
 #include "ui/analysis/designer_entries.h"
 
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;

@@ -154,11 +154,11 @@ RequirementMask SuggestionPanel::enteredmask() const {
     return mask;
 }
 
-void SuggestionPanel::showtable(const SuggestionTable& table, BandType band) {
+void SuggestionPanel::showtable(const SuggestionTable& table) {
     rows_.clear();
     Suggestions->setRowCount(static_cast<int>(table.rows.size()));
     Suggestions->horizontalHeaderItem(WhereColumn)
-        ->setText(twosided(band) ? QStringLiteral("3 dB edges (MHz)") : QStringLiteral("Cutoff (MHz)"));
+        ->setText(twosided(band_) ? QStringLiteral("3 dB edges (MHz)") : QStringLiteral("Cutoff (MHz)"));
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const DesignSuggestion& suggestion = table.rows[i];
         const FilterRequest& request = suggestion.request;

@@ -40,8 +40,9 @@ public:
     // does not read as a number; an empty return-loss field sets no limit.
     RequirementMask enteredmask() const;
 
-    // Shows the answer to the question asked, or why there is none.
-    void showtable(const SuggestionTable& table, BandType band);
+    // Shows the answer to the question asked of the band set last (setband), or why there is
+    // none.
+    void showtable(const SuggestionTable& table);
     void showproblem(const QString& message);
     // Takes the answer away: it no longer answers the question on the screen.
     void forget();
