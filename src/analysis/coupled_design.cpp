@@ -509,7 +509,7 @@ void judge(CoupledDesign& design, double reachedFraction) {
 CoupledDesign designwith(const LowPassPrototype& prototype, const LadderRequest& request, double inductanceNh,
                          CoupledReport report, const std::stop_token& stop) {
     const BandEdges& edges = request.band.edges;
-    const long double centreMhz = std::sqrt(static_cast<long double>(edges.lowerMhz) * edges.upperMhz);
+    const long double centreMhz = centreof(edges);
     report.inductanceNh = inductanceNh;
     const Design design{prototype,
                         request.loadOhms,
@@ -540,7 +540,7 @@ CoupledDesign designcoupled(const LowPassPrototype& prototype, const LadderReque
                             const CoupledChoice& choice, std::stop_token stop) {
     checkcoupledrequest(prototype, request, choice);
     const BandEdges& edges = request.band.edges;
-    const long double centreMhz = std::sqrt(static_cast<long double>(edges.lowerMhz) * edges.upperMhz);
+    const long double centreMhz = centreof(edges);
     const long double passband = passbandfraction(prototype, edges);
 
     CoupledReport report;

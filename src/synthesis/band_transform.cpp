@@ -11,10 +11,6 @@ bool positivefinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-long double centreof(const BandEdges& edges) {
-    return std::sqrt(static_cast<long double>(edges.lowerMhz) * edges.upperMhz);
-}
-
 // The two frequencies of a band around `centre` whose f/f0 − f0/f is ±x (x ≥ 0).
 std::vector<long double> pairaround(long double centre, long double x) {
     const long double upper = centre * (x + std::sqrt(x * x + 4)) / 2;
@@ -33,6 +29,10 @@ BandEdges edgesfromcentre(double centreMhz, double bandwidthMhz) {
     const long double bandwidth = bandwidthMhz;
     const long double lower = (std::sqrt(bandwidth * bandwidth + 4 * centre * centre) - bandwidth) / 2;
     return {static_cast<double>(lower), static_cast<double>(lower + bandwidth)};
+}
+
+long double centreof(const BandEdges& edges) {
+    return std::sqrt(static_cast<long double>(edges.lowerMhz) * edges.upperMhz);
 }
 
 double geometriccentre(const BandEdges& edges) {

@@ -22,7 +22,10 @@ struct BandRequest {
 // either is not above 0 or the bandwidth is 2× the centre or more.
 BandEdges edgesfromcentre(double centreMhz, double bandwidthMhz);
 
-// √(f1·f2), in extended precision and stored as a double.
+// √(f1·f2), in extended precision, for the arithmetic that goes on in it.
+long double centreof(const BandEdges& edges);
+
+// centreof, stored as a double.
 double geometriccentre(const BandEdges& edges);
 
 // Throws SynthesisError, with a message fit for the user, when the band cannot be designed:

@@ -105,7 +105,7 @@ CoupledCapacitors coupledcapacitors(const LowPassPrototype& prototype, long doub
 long double passbandfraction(const LowPassPrototype& prototype, const BandEdges& edges) {
     const BandRequest band{BandType::BandPass, 0, edges};
     const std::vector<long double> passEdges = bandfrequencies(band, prototype.passEdge);
-    const long double centre = std::sqrt(static_cast<long double>(edges.lowerMhz) * edges.upperMhz);
+    const long double centre = centreof(edges);
     return (passEdges.back() - passEdges.front()) / centre;
 }
 
