@@ -522,6 +522,10 @@ void FilterDesignerTest::suggestionTableIsTheAnalysisTableAndUseDesignsARow() {
         QCOMPARE(control<QComboBox>("FamilyBox")->currentText(),
                  QString::fromLatin1(chosenFamily.data(), static_cast<int>(chosenFamily.size())));
         QCOMPARE(control<QLineEdit>("OrderEdit")->text(), QString::number(chosen.prototype.order));
+        // Figures to their last digit, longer than their fields, show from their leading digits.
+        for (const char* name : {"CutoffEdit", "LowerEdit", "UpperEdit", "RippleEdit"}) {
+            QCOMPARE(control<QLineEdit>(name)->cursorPosition(), 0);
+        }
         QCOMPARE(control<QLabel>("StatusLabel")->text(), QStringLiteral("The analysis windows show this design"));
         // The entries say what was designed: Design of them makes the same design again.
         QCOMPARE(control<QComboBox>("TopologyBox")->currentIndex(), 0);

@@ -471,7 +471,12 @@ void FilterDesignerWindow::setentries(const DesignerEntries& entries) {
         {CutoffEdit, &entries.cutoffMhz},  {LowerEdit, &entries.lowerMhz},  {UpperEdit, &entries.upperMhz},
         {CentreEdit, &entries.centreMhz},  {BandwidthEdit, &entries.bandwidthMhz},
         {LoadEdit, &entries.loadOhms},     {InductorQEdit, &entries.inductorQ}, {ResonatorEdit, &entries.resonatorNh}};
-    for (const auto& [field, value] : texts) field->setText(text(*value));
+    for (const auto& [field, value] : texts) {
+        field->setText(text(*value));
+        // A figure written to its last digit is longer than the field: it shows from its
+        // leading digits, which matter most, rather than from its end.
+        field->setCursorPosition(0);
+    }
     followchoices();
 }
 
