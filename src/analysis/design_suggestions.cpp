@@ -14,8 +14,6 @@
 namespace tarvo {
 namespace {
 
-constexpr long double kLargestRippleDb = 3;        // lowpassprototype's limit for Chebyshev and elliptic
-constexpr long double kLargestEllipticDb = 200;    // and for the elliptic attenuation
 
 // The margin is found to this in dB: far below the 0.001 dB the mask measures to.
 constexpr double kMarginToleranceDb = 1e-12;
@@ -81,7 +79,7 @@ class Placement {
 public:
     Placement(const PrototypeMask& mask, Family family, int order) : mask_(mask), family_(family), order_(order) {
         checkorder({family, order, 0, 0});
-        if (family == Family::Elliptic && mask.stopDb > kLargestEllipticDb) {
+        if (family == Family::Elliptic && mask.stopDb > kLargestStopbandDb) {
             throw SynthesisError("The stopband attenuation of an Elliptic filter must be at most 200 dB",
                                  DesignEntry::StopbandAttenuation);
         }
@@ -124,7 +122,7 @@ private:
 
     long double ellipticstopdb(double marginDb) const {
         return std::min(std::max(mask_.stopDb, static_cast<long double>(kEllipticLeastStopbandDb)) + marginDb,
-                        kLargestEllipticDb);
+                        kLargestStopbandDb);
     }
 
     // Monotonic in the margin, 0 where the design with this margin just meets the stopband:

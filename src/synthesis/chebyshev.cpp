@@ -21,7 +21,7 @@ namespace tarvo {
 // dB per neper, not a rounded 8.68589).
 LowPassPrototype chebyshevprototype(const PrototypeRequest& request) {
     const long double rippleDb = request.rippleDb;
-    if (!(rippleDb > 0) || rippleDb > 3) {
+    if (!(rippleDb > 0) || rippleDb > kLargestRippleDb) {
         throw SynthesisError("The passband ripple of a Chebyshev filter must be above 0 dB and at most 3 dB", DesignEntry::Ripple);
     }
     const int n = request.order;

@@ -14,7 +14,6 @@ namespace {
 
 using Complex = std::complex<long double>;
 
-constexpr long double kLargestStopbandDb = 200;
 // The narrowest transition band a design may have, relative to the passband edge.
 constexpr long double kNarrowestTransition = 1e-12L;
 
@@ -112,7 +111,7 @@ EllipticResponse modifiedevenresponse(const EllipticResponse& classical) {
 
 // The ripple and attenuation an elliptic prototype can be asked for.
 void checklevels(const PrototypeRequest& request) {
-    if (!(request.rippleDb > 0) || request.rippleDb > 3) {
+    if (!(request.rippleDb > 0) || request.rippleDb > kLargestRippleDb) {
         throw SynthesisError("The passband ripple of an Elliptic filter must be above 0 dB and at most 3 dB", DesignEntry::Ripple);
     }
     if (!(request.stopbandDb > 10 * std::log10(2.0L)) || request.stopbandDb > kLargestStopbandDb) {

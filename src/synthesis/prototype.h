@@ -16,6 +16,13 @@ enum class Family { Butterworth, Chebyshev, Bessel, Legendre, Elliptic };
 // Whether the family has a passband ripple, which the design is given: Chebyshev and elliptic.
 inline bool hasripple(Family family) { return family == Family::Chebyshev || family == Family::Elliptic; }
 
+// The largest passband ripple a Chebyshev or elliptic prototype is designed with: beyond
+// 3 dB the 3 dB point would lie inside the ripple band.
+inline constexpr long double kLargestRippleDb = 3;
+// The largest stopband attenuation of an elliptic prototype: the approximation check looks
+// down to -200 dB, and deeper than that the double part values no longer tell it apart.
+inline constexpr long double kLargestStopbandDb = 200;
+
 // "Butterworth", "Chebyshev", "Bessel", "Legendre", "Elliptic".
 std::string_view familyname(Family family);
 // "a Butterworth", ..., "an Elliptic": the name as a message puts it after a verb.
