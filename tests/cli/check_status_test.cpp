@@ -156,15 +156,45 @@ TEST(CliAtFrequencies, AtDirectCurrentOfAHighPassIsAFailedStep) {
     EXPECT_NE(outcome.err, "");
 }
 
-// A 1 % wide coupled band pass with E24 capacitors misses its band: neither it nor its
-// ideal design crosses 3 dB between the mask's edges, which the verdict says once.
-TEST(CliVerdict, SaysOnceWhatIsNotThere) {
-    const CliOutcome outcome = runcli({"--band", "bandpass", "--center-mhz", "100", "--bandwidth-mhz", "2", "--n", "5",
-                                       "--topology", "coupled", "--c-series", "E24"});
+struct VerdictRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* line;  // the verdict's line of the 3 dB points
+};
+
+void PrintTo(const VerdictRow& row, std::ostream* out) { *out << row.name; }
+
+const VerdictRow kVerdicts[] = {
+    // A 1 % wide coupled band pass with E24 capacitors misses its band: neither it nor its
+    // ideal design crosses 3 dB between the mask's edges.
+    {"neither_crosses",
+     {"--band", "bandpass", "--center-mhz", "100", "--bandwidth-mhz", "2", "--n", "5", "--topology", "coupled",
+      "--c-series", "E24"},
+     "3 dB points not between the edges, nor for the ideal values"},
+    // An upper stopband edge just above the ripple band (104.378 MHz), below the ideal
+    // design's upper 3 dB point (104.54 MHz).
+    {"ideal_crosses_once",
+     {"--band", "bandpass", "--lower-mhz", "95", "--upper-mhz", "105", "--n", "5", "--stop-upper-mhz", "104.5",
+      "--c-series", "E24"},
+     "3 dB points not between the edges (ideal 95.4856 MHz, the upper one not between the edges)"},
+    {"ideal_crosses_twice",
+     {"--band", "bandpass", "--lower-mhz", "95", "--upper-mhz", "105", "--n", "5", "--stop-upper-mhz", "105.5",
+      "--c-series", "E24"},
+     "3 dB points not between the edges (ideal 95.4856 MHz and 104.54 MHz)"},
+};
+
+class CliVerdict : public ::testing::TestWithParam<VerdictRow> {};
+
+// The verdict says once what is not there.
+TEST_P(CliVerdict, SaysOnceWhatIsNotThere) {
+    const CliOutcome outcome = runcli(GetParam().arguments);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_THAT(outcome.out, HasSubstr("\n3 dB points not between the edges, nor for the ideal values\n"));
+    EXPECT_THAT(outcome.out, HasSubstr("\n" + std::string(GetParam().line) + "\n"));
     EXPECT_THAT(outcome.out, ::testing::Not(HasSubstr("edges and not between")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CliVerdict, ::testing::ValuesIn(kVerdicts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same band pass with 4 % parts: one trial in 10,000 meets the mask, three with the
 // best part in half its tolerance. Both read 0.0 %, and buying that part changes nothing
