@@ -35,9 +35,13 @@ std::string termination(const Ladder& ladder) {
                 "Chebyshev ladder: renormalise port 1 to it for the gain between the terminations.\n";
     }
     if (ladder.inductorQ) {
+        // A band's losses are set at its geometric centre, which is no cutoff: f0, as the
+        // help and the report call it.
+        const std::string at = twosided(ladder.band) ? "f0" : "fcut";
         text += "Inductor Q " + plainnumber(static_cast<double>(*ladder.inductorQ)) +
-                ": each inductor has the series loss resistance 2*pi*fcut*L/Q, fcut = " +
-                plainnumber(ladder.cutoffMhz) + " MHz.\n";
+                ": each inductor has the series loss resistance 2*pi*" + at + "*L/Q, " + at + " = " +
+                plainnumber(ladder.cutoffMhz) + " MHz" +
+                (twosided(ladder.band) ? ", the band's geometric centre.\n" : ".\n");
     } else {
         text += "Lossless inductors.\n";
     }

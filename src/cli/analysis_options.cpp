@@ -125,7 +125,8 @@ bool asksforcheck(const CliOptions& options) {
     return standardvaluechoice(options).anychosen() || options.passEdgeMhzText || options.passLossMaxDbText ||
            options.stopEdgeMhzText || options.stopAttenuationMinDbText || options.returnLossMinDbText ||
            options.passLowerMhzText || options.passUpperMhzText || options.stopLowerMhzText ||
-           options.stopUpperMhzText || options.suggestOrder || options.monteCarloTrialsText;
+           options.stopUpperMhzText || options.suggestOrder || options.monteCarloTrialsText ||
+           options.requirePass;
 }
 
 }  // namespace tarvo::cli

@@ -7,6 +7,7 @@
 #include "cli/family_options.h"
 #include "synthesis/synthesis_error.h"
 #include "text/checked_arithmetic.h"
+#include "text/decimal_separator.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
@@ -64,7 +65,13 @@ Topology topologyof(const CliOptions& options) {
     return Topology::Classical;
 }
 
-std::string startuptext(Field field) { return MemoryWindow().fieldtext(field); }
+std::string startuptext(Field field) {
+    // The window's start-up texts are written with "."; tarvo-cli's follow the run's
+    // separator, so that a left-out option reads as the typed ones do.
+    std::string text = MemoryWindow().fieldtext(field);
+    if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalseparator());
+    return text;
+}
 
 double realoption(const char* name, const std::optional<std::string>& text, const std::string& startup) {
     const std::string typed = text.value_or(startup);

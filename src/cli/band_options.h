@@ -14,7 +14,8 @@ namespace tarvo::cli {
 // start-up text when it is left out); UsageError naming the option when it does not read.
 double realoption(const char* name, const std::optional<std::string>& text, const std::string& startup);
 
-// The text the main window shows in `field` at start-up, which a left-out option keeps.
+// The text the main window shows in `field` at start-up, which a left-out option keeps,
+// with its decimal point written in the process-wide decimal separator ("0,1" with ",").
 std::string startuptext(Field field);
 
 // "lowpass", "highpass", "bandpass", "bandstop": the word --band and the JSON use.

@@ -29,6 +29,21 @@ std::string judged(const FigureVerdict& verdict) {
     return (verdict.pass ? ": pass, margin " : ": fail, margin ") + signeddecibels(verdict.marginDb);
 }
 
+bool crossedanywhere(const MaskFigures& figures) { return figures.cutoff3dbMhz || figures.upperCutoff3dbMhz; }
+
+// Where the response crosses 3 dB, saying once what is not there: "10.3 MHz" or "95.4856
+// MHz and 104.54 MHz"; "not between the edges" for none; for a band with one,
+// "95.4856 MHz, the upper one not between the edges".
+std::string crossings(bool band, const MaskFigures& figures) {
+    const std::optional<double>& lower = figures.cutoff3dbMhz;
+    const std::optional<double>& upper = figures.upperCutoff3dbMhz;
+    if (!band) return lower ? megahertz(*lower) : std::string("not between the edges");
+    if (lower && upper) return megahertz(*lower) + " and " + megahertz(*upper);
+    if (lower) return megahertz(*lower) + ", the upper one not between the edges";
+    if (upper) return megahertz(*upper) + ", the lower one not between the edges";
+    return "not between the edges";
+}
+
 }  // namespace
 
 nlohmann::ordered_json ladderjson(const DesignCheck& check) {
@@ -125,15 +140,13 @@ std::string masksection(const DesignCheck& check, std::optional<long double> ind
     text += mask.returnLossMinDb && verdict.returnLoss
                 ? ", at least " + decibels(*mask.returnLossMinDb) + judged(*verdict.returnLoss) + "\n"
                 : ", no limit\n";
-    const auto cutoff = [](const std::optional<double>& mhz) {
-        return mhz ? megahertz(*mhz) : std::string("not between the edges");
-    };
-    if (twosided(bandType)) {
-        text += "3 dB points " + cutoff(figures.cutoff3dbMhz) + " and " + cutoff(figures.upperCutoff3dbMhz) +
-                besideideal(standard, cutoff(ideal.cutoff3dbMhz) + " and " + cutoff(ideal.upperCutoff3dbMhz)) + "\n";
-    } else {
-        text += "3 dB cutoff " + cutoff(figures.cutoff3dbMhz) + besideideal(standard, cutoff(ideal.cutoff3dbMhz)) + "\n";
+    const bool band = twosided(bandType);
+    text += (band ? "3 dB points " : "3 dB cutoff ") + crossings(band, figures);
+    if (standard) {
+        const bool neither = !crossedanywhere(figures) && !crossedanywhere(ideal);
+        text += neither ? ", nor for the ideal values" : " (ideal " + crossings(band, ideal) + ")";
     }
+    text += "\n";
 
     if (verdict.pass) return text + "The filter meets the mask.\n";
     std::vector<std::string> failed;

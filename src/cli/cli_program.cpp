@@ -19,7 +19,7 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
     try {
         options = parsecommandline(arguments);
     } catch (const UsageError& error) {
-        err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+        err << usageerrortext(error.what());
         return kExitUsageError;
     }
     if (options.help) {
@@ -38,7 +38,7 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
             out << (options.json ? suggestjson(run).dump(2) + "\n" : suggestreport(run));
             return kExitSucceeded;
         } catch (const UsageError& error) {
-            err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+            err << usageerrortext(error.what());
             return kExitUsageError;
         }
     }
@@ -58,7 +58,7 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
     } catch (const UsageError& error) {
         // A mask figure that only reads, or only fits the design, once the run has
         // started; rundesign refuses it before writing anything.
-        err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+        err << usageerrortext(error.what());
         return kExitUsageError;
     }
 
@@ -75,6 +75,8 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
         err << *run.errorBoxText << "\n";
         return kExitStepFailed;
     }
+    // The report has said what fails; the status is for the script that runs tarvo-cli.
+    if (options.requirePass && !meetsrequirement(run)) return kExitMaskFailed;
     return kExitSucceeded;
 }
 

@@ -10,6 +10,7 @@ namespace tarvo::cli {
 inline constexpr int kExitSucceeded = 0;
 inline constexpr int kExitStepFailed = 1;
 inline constexpr int kExitUsageError = 2;
+inline constexpr int kExitMaskFailed = 3;  // --require-pass, and the design fails its mask
 
 // The progress line of a long tolerance analysis (cli/progress_line.h) on err.
 struct ProgressDisplay {
@@ -23,8 +24,10 @@ struct ProgressDisplay {
 // the design and prints the report (JSON with --json) to out.
 //
 // Returns kExitSucceeded when every step succeeded; kExitStepFailed when one failed, with
-// the error box text also on err; kExitUsageError for a wrong command line, with the
-// reason and the usage text on err and nothing on out (also for a mask figure refused
+// the error box text also on err; kExitMaskFailed when every step succeeded but
+// --require-pass finds that the run does not meet its mask (meetsrequirement), with the
+// report on out as always; kExitUsageError for a wrong command line, with
+// usageerrortext's two lines on err and nothing on out (also for a mask figure refused
 // once the run's decimal separator or the design is known; no file is written then).
 // --help prints the help to out. With progress.shown, a tolerance analysis that lasts
 // longer than progress.quiet draws its progress line on err, cleared before anything else

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tarvo::cli {
 namespace {
@@ -29,7 +30,7 @@ struct OptionSpec {
     Needs needs = Needs::Nothing;
 };
 
-constexpr std::array<OptionSpec, 50> kOptions = {{
+constexpr std::array<OptionSpec, 52> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -47,6 +48,7 @@ constexpr std::array<OptionSpec, 50> kOptions = {{
     {"--fstop", &CliOptions::stopMhzText},
     {"--points", &CliOptions::pointsText},
     {"--log", &CliOptions::logarithmic},
+    {"--at-mhz", &CliOptions::spotFrequenciesMhzText, Needs::Design},
     {"--decimal-separator", &CliOptions::decimalSeparator},
     {"--json", &CliOptions::json},
     {"--help", &CliOptions::help},
@@ -58,6 +60,7 @@ constexpr std::array<OptionSpec, 50> kOptions = {{
     {"--stop-db", &CliOptions::stopAttenuationMinDbText, Needs::Design},
     {"--return-loss-db", &CliOptions::returnLossMinDbText, Needs::Design},
     {"--suggest-n", &CliOptions::suggestOrder, Needs::Design},
+    {"--require-pass", &CliOptions::requirePass, Needs::Design},
     {"--monte-carlo", &CliOptions::monteCarloTrialsText, Needs::Design},
     {"--c-tol", &CliOptions::capacitorTolerancePercentText, Needs::MonteCarlo},
     {"--l-tol", &CliOptions::inductorTolerancePercentText, Needs::MonteCarlo},
@@ -95,6 +98,29 @@ std::size_t charactercount(std::string_view text) {
 }
 
 
+// The number of single-character insertions, deletions and substitutions that turn one
+// text into the other (Levenshtein's distance), by the two-row dynamic programme.
+std::size_t editdistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> previous(to.size() + 1), current(to.size() + 1);
+    for (std::size_t j = 0; j <= to.size(); ++j) previous[j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t substitution = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return previous[to.size()];
+}
+
+std::string lowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
+
 // The first option given that needs `needs`, or nothing.
 const OptionSpec* firstgiven(const CliOptions& options, Needs needs) {
     const auto found = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& o) {
@@ -114,8 +140,9 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         const auto known = std::find_if(kOptions.begin(), kOptions.end(),
                                        [&](const OptionSpec& o) { return o.name == name; });
         if (!argument.starts_with("--") || known == kOptions.end()) {
-            throw UsageError(argument.starts_with("-") ? "unknown option " + inquotes(argument)
-                                                       : "unexpected argument " + inquotes(argument));
+            if (!argument.starts_with("-")) throw UsageError("unexpected argument " + inquotes(argument));
+            const std::optional<std::string> hint = nearestoption(name);
+            throw UsageError("unknown option " + inquotes(argument) + (hint ? "; did you mean " + *hint + "?" : ""));
         }
         if (const auto* flag = std::get_if<FlagMember>(&known->member)) {
             if (equals != std::string_view::npos) {
@@ -127,7 +154,7 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         std::string value;
         if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
+        } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
             value = arguments[++i];
         } else {
             throw UsageError("option " + inquotes(name) + " needs a value");
@@ -168,6 +195,29 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
     return options;
 }
 
+std::optional<std::string> nearestoption(std::string_view typed) {
+    const auto bare = [](std::string_view text) {
+        return lowercase(text.substr(std::min(text.find_first_not_of('-'), text.size())));
+    };
+    const std::string word = bare(typed);
+    if (word.empty()) return std::nullopt;
+    std::vector<std::string_view> beginning;
+    for (const OptionSpec& option : kOptions) {
+        if (bare(option.name).starts_with(word)) beginning.push_back(option.name);
+    }
+    if (beginning.size() == 1) return std::string(beginning.front());
+    const auto distance = [&](const OptionSpec& option) { return editdistance(word, bare(option.name)); };
+    // The first of the table among equally near ones.
+    const auto nearest = std::min_element(kOptions.begin(), kOptions.end(),
+                                          [&](const OptionSpec& a, const OptionSpec& b) { return distance(a) < distance(b); });
+    if (3 * distance(*nearest) > word.size()) return std::nullopt;
+    return std::string(nearest->name);
+}
+
+std::string usageerrortext(std::string_view message) {
+    return "tarvo-cli: " + std::string(message) + "\nTry 'tarvo-cli --help' for more information.\n";
+}
+
 std::string usagetext() {
     return "Usage: tarvo-cli [--n TEXT] [--ripple TEXT] [--cutoff TEXT] [--load TEXT]\n"
            "                 [--series] [--highpass] [--q TEXT] [--table-only]\n"
@@ -178,10 +228,11 @@ std::string usagetext() {
            "                 [--save FILE] [--response FILE] [--spice FILE]\n"
            "                 [--touchstone FILE] [--bom FILE]\n"
            "                 [--fstart MHZ] [--fstop MHZ] [--points N] [--log]\n"
-           "                 [--decimal-separator C] [--json]\n"
+           "                 [--at-mhz F[,F...]] [--decimal-separator C] [--json]\n"
            "                 [--c-series E] [--l-series E] [--pass-mhz MHZ] [--pass-db DB]\n"
            "                 [--stop-mhz MHZ] [--stop-db DB] [--return-loss-db DB]\n"
-           "                 [--suggest-n] [--pass-lower-mhz MHZ] [--pass-upper-mhz MHZ]\n"
+           "                 [--suggest-n] [--require-pass]\n"
+           "                 [--pass-lower-mhz MHZ] [--pass-upper-mhz MHZ]\n"
            "                 [--stop-lower-mhz MHZ] [--stop-upper-mhz MHZ]\n"
            "                 [--monte-carlo TRIALS --c-tol PCT --l-tol PCT]\n"
            "                 [--distribution NAME] [--seed S] [--threads N]\n"
@@ -258,9 +309,15 @@ std::string helptext() {
            "  --fstop MHZ     last frequency (default 3 times the cutoff)\n"
            "  --points N      number of frequencies, 2 to 1000000 (default 1001)\n"
            "  --log           space the frequencies evenly on a logarithmic scale\n"
+           "  --at-mhz F[,F...]\n"
+           "                  print S21, S11 and the group delay at each frequency F in\n"
+           "                  MHz, in the order given, of the ladder --response describes\n"
+           "                  (the losses of --q, the standard values of a series chosen);\n"
+           "                  separate them with \";\" when the decimal separator is \",\"\n"
            "  --decimal-separator C\n"
            "                  read and write numbers with the character C as the decimal\n"
-           "                  separator instead of your locale's\n"
+           "                  separator instead of your locale's, the start-up texts too\n"
+           "                  (a ripple of 0,1 with \",\"); files for other tools keep \".\"\n"
            "  --json          print one JSON object: the window's fields \"Edit1\" (N),\n"
            "                  \"Edit2\" (ripple), \"Edit3\" (cutoff ratio), \"Edit4\" (cutoff),\n"
            "                  \"Edit5\" (load), \"Edit7\" (Q), the lists \"Memo1\" (table) and\n"
@@ -285,7 +342,9 @@ std::string helptext() {
            "                  \"stopband_attenuation_db\" and \"return_loss_min_db\": \"min\",\n"
            "                  \"p5\", \"p50\", \"p95\" and \"max\", null when no trial has the\n"
            "                  figure) and \"advice\", one object per element, the largest\n"
-           "                  yield first: \"k\", \"part\" and \"yield_at_half_tolerance\"\n"
+           "                  yield first: \"k\", \"part\" and \"yield_at_half_tolerance\".\n"
+           "                  With --at-mhz, \"at\" follows: one object per frequency,\n"
+           "                  \"f_mhz\", \"s21_db\", \"s11_db\" and \"group_delay_ns\"\n"
            "  --help          show this help\n"
            "  --version       show the version of tarvo-cli\n"
            "\n"
@@ -363,7 +422,7 @@ std::string helptext() {
            "designs every family from its zeros and poles and checks each ladder against\n"
            "its response before it is shown. A low or high pass of a family the window\n"
            "does not design is designed as a band is: the window's keys of --json are\n"
-           "null, and --save, --table-only and --suggest-n do not apply.\n"
+           "null, and --save and --table-only do not apply.\n"
            "  --family NAME   butterworth (maximally flat), chebyshev (equal ripple),\n"
            "                  bessel (maximally flat group delay), legendre (the steepest\n"
            "                  monotonic response) or elliptic (equal ripple in both bands,\n"
@@ -444,10 +503,14 @@ std::string helptext() {
            "                  the ideal design's attenuation there less 3 dB)\n"
            "  --return-loss-db DB\n"
            "                  smallest return loss allowed in the passband (default none)\n"
-           "  --suggest-n     suggest the smallest N from 1 to 60 whose lossless design,\n"
-           "                  with this ripple and cutoff, meets the mask's stopband\n"
-           "                  attenuation at its stopband edge, by the closed form of its\n"
-           "                  response\n"
+           "  --suggest-n     suggest the smallest N whose lossless design, with this\n"
+           "                  ripple and cutoff, meets the mask's stopband attenuation at\n"
+           "                  its stopband edge: for Butterworth and Chebyshev from 1 to 60\n"
+           "                  by the closed form of the response, for Bessel and Legendre\n"
+           "                  from 1 to 25 and elliptic from 2 to 25 (at its ripple and A)\n"
+           "                  from the family's own prototype\n"
+           "  --require-pass  exit with status 3 when the design fails the mask; the\n"
+           "                  report says why, as without it\n"
            "A series prints the parts table (ideal value, standard value, error in\n"
            "percent); a series or a mask figure prints what the mask measured, each\n"
            "figure with its margin, and whether the filter meets the mask.\n"
@@ -505,7 +568,9 @@ std::string helptext() {
            "command line, which includes an unknown series, a mask figure that is not a\n"
            "number or is negative, a stopband edge on the wrong side of the passband edge\n"
            "(also when one of them is its default), and a tolerance analysis setting out\n"
-           "of its range; then nothing is written.\n";
+           "of its range; then nothing is written, and standard error has one line that\n"
+           "says what is wrong and one that points to --help. 3 with --require-pass when\n"
+           "every step succeeded but the design fails its mask.\n";
 }
 
 }  // namespace tarvo::cli

@@ -41,6 +41,10 @@ struct CliOptions {
     std::optional<std::string> stopAttenuationMinDbText{};  // --stop-db
     std::optional<std::string> returnLossMinDbText{};  // --return-loss-db
     bool suggestOrder = false;  // --suggest-n
+    bool requirePass = false;   // --require-pass: a design that fails its mask exits with 3
+    // --at-mhz: the frequencies at which to print S21, S11 and the group delay, kept as
+    // typed; readfrequencylist (cli/spot_response.h) reads them.
+    std::optional<std::string> spotFrequenciesMhzText{};
     bool version = false;
     // The tolerance analysis, kept as typed; cli/tolerance_options.h reads them.
     std::optional<std::string> monteCarloTrialsText{};       // --monte-carlo
@@ -75,7 +79,7 @@ struct CliOptions {
 };
 
 // A command line that names no known option, lacks an option's value or gives a value
-// to a flag. what() says which argument is wrong, for the line before the usage text.
+// to a flag. what() says which argument is wrong, in one line (usageerrortext).
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -91,8 +95,10 @@ inline std::string inquotes(std::string_view text) {
 }
 
 // Reads the arguments after the program name. An option's value is the argument that
-// follows it, whatever it looks like ("--ripple -1"), or the text after "=" in
-// "--ripple=-1". A later option overrides an earlier one. --band names lowpass, highpass,
+// follows it ("--ripple -1"), unless that argument starts with "--": then the value is
+// missing, and "--save=--odd-name" gives it; or the text after "=" in "--ripple=-1". An
+// unknown option is refused with the nearest known one as a hint (nearestoption). A later
+// option overrides an earlier one. --band names lowpass, highpass,
 // bandpass or bandstop (--highpass is highpass, and may not meet another band); a band pass
 // or band stop needs --lower-mhz and --upper-mhz or --center-mhz and --bandwidth-mhz (one
 // pair, whole), and takes neither --cutoff, --save, --table-only nor the low-pass mask
@@ -111,7 +117,18 @@ inline std::string inquotes(std::string_view text) {
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
 
-// The short synopsis shown after a usage error.
+// The known option nearest to what was typed, as a usage error suggests it: nothing when
+// none is near. Names compare without their leading dashes and in lower case; one that the
+// typed text begins (--rip: --ripple) is near when it is the only one, and otherwise the
+// one fewest single-character edits away is near when those edits are at most a third of
+// the typed name's length.
+std::optional<std::string> nearestoption(std::string_view typed);
+
+// What tarvo-cli writes to standard error for a usage error, as GNU tools do: the program's
+// name and the one-line message, then where to read more.
+std::string usageerrortext(std::string_view message);
+
+// The synopsis that begins the help.
 std::string usagetext();
 
 // The full help: every option in a filter designer's words.

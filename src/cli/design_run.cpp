@@ -14,6 +14,7 @@
 #include "cli/analysis_options.h"
 #include "cli/band_options.h"
 #include "cli/family_options.h"
+#include "cli/spot_response.h"
 #include "cli/tolerance_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
@@ -21,10 +22,6 @@
 
 namespace tarvo::cli {
 namespace {
-
-void typeinto(WindowAccess& window, Field field, const std::optional<std::string>& text) {
-    if (text) window.setfieldtext(field, *text);
-}
 
 // The design's default span with the start, stop and point count the user gave, read
 // like the window's numbers.
@@ -166,8 +163,13 @@ void analysetolerance(const CliOptions& options, const ToleranceSettings& settin
 // The steps after the design and its check, the same whoever designed it: the files, then
 // the tolerance analysis.
 void exportandanalyse(const CliOptions& options, const std::optional<ToleranceSettings>& toleranceSettings,
-                      const ToleranceProgress& progress, DesignRun& run) {
+                      const std::vector<double>& spotFrequenciesMhz, const ToleranceProgress& progress,
+                      DesignRun& run) {
     if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
+    if (!spotFrequenciesMhz.empty()) {
+        run.inductorQ = inductorqof(run);
+        run.spotResponses = spotresponses(exportedladder(run), spotFrequenciesMhz);
+    }
     if (options.partsListPath) exportpartslist(options, toleranceSettings, run);
     if (toleranceSettings) analysetolerance(options, *toleranceSettings, progress, run);
 }
@@ -178,12 +180,15 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
     const StandardValueChoice choice = standardvaluechoice(options);
     const MaskEntries entries = readmaskentries(options);
     const std::optional<ToleranceSettings> toleranceSettings = readtolerancesettings(options);
+    const std::vector<double> spotFrequenciesMhz = readspotfrequencies(options);
     const bool checkAsked = asksforcheck(options);
     checkfamilyentries(options);
     DesignRun run;
     run.toleranceAsked = toleranceSettings.has_value();
     run.maskGiven = entries != MaskEntries{};
     run.orderAsked = options.suggestOrder;
+    run.spotAsked = options.spotFrequenciesMhzText.has_value();
+    run.passRequired = options.requirePass;
     if (synthesises(options)) {
         // A band pass or band stop, or a family the main window does not design: designed by
         // the synthesis library, the main window's fields untouched. What the entries make impossible is a usage error by now.
@@ -191,7 +196,7 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
         try {
             run.synthesized = synthesizefilter(request);
             if (checkAsked || options.json) checkthedesign(choice, entries, checkAsked, options.suggestOrder, run);
-            exportandanalyse(options, toleranceSettings, progress, run);
+            exportandanalyse(options, toleranceSettings, spotFrequenciesMhz, progress, run);
         } catch (const UnreachableDesignError& error) {
             run.closest = error.closest();
             run.errorBoxText = withfullstop(error.message());
@@ -200,11 +205,12 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
         }
         return run;
     }
-    typeinto(run.window, Field::Edit1, options.elementCountText);
-    typeinto(run.window, Field::Edit2, windowrippletext(options));
-    typeinto(run.window, Field::Edit4, options.cutoffMhzText);
-    typeinto(run.window, Field::Edit5, options.loadOhmsText);
-    typeinto(run.window, Field::Edit7, options.inductorQText);
+    // A left-out text is the start-up text in the run's separator (startuptext).
+    run.window.setfieldtext(Field::Edit1, options.elementCountText.value_or(startuptext(Field::Edit1)));
+    run.window.setfieldtext(Field::Edit2, windowrippletext(options).value_or(startuptext(Field::Edit2)));
+    run.window.setfieldtext(Field::Edit4, options.cutoffMhzText.value_or(startuptext(Field::Edit4)));
+    run.window.setfieldtext(Field::Edit5, options.loadOhmsText.value_or(startuptext(Field::Edit5)));
+    run.window.setfieldtext(Field::Edit7, options.inductorQText.value_or(startuptext(Field::Edit7)));
     run.window.setsavedialoganswer(options.savePath);
     try {
         generatetable(run.state, run.window);
@@ -223,11 +229,13 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
             saveas(run.state, run.window);
             run.savedPath = run.state.filename;
         }
-        exportandanalyse(options, toleranceSettings, progress, run);
+        exportandanalyse(options, toleranceSettings, spotFrequenciesMhz, progress, run);
     } catch (const Error& error) {
         run.errorBoxText = withfullstop(error.message());
     }
     return run;
 }
+
+bool meetsrequirement(const DesignRun& run) { return run.check && run.check->verdict && run.check->verdict->pass; }
 
 }  // namespace tarvo::cli

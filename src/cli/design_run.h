@@ -7,6 +7,7 @@
 #include "analysis/order_estimate.h"
 #include "analysis/filter_design.h"
 #include "analysis/frequency_sweep.h"
+#include "analysis/ladder_response.h"
 #include "analysis/tolerance_analysis.h"
 #include "calc/design_state.h"
 #include "calc/memory_window.h"
@@ -31,6 +32,7 @@ struct DesignRun {
     std::optional<DesignCheck> check;
     bool maskGiven = false;              // a mask figure was given on the command line
     bool orderAsked = false;             // --suggest-n
+    bool passRequired = false;           // --require-pass
     std::optional<int> suggestedOrder;   // nothing: no N up to the largest tried meets the mask, or no mask
     int largestSuggestedOrder = kLargestSuggestedOrder;  // the largest N tried: 25 for the families
                                                           // read from their prototypes
@@ -41,6 +43,9 @@ struct DesignRun {
     std::optional<std::string> spicePath;     // the netlist written
     std::optional<std::string> touchstonePath;  // the Touchstone file written
     std::optional<std::string> partsListPath;   // the parts list written
+    // --at-mhz: the response of the exported ladder at the frequencies given, in their order.
+    bool spotAsked = false;
+    std::vector<ResponsePoint> spotResponses;
     bool toleranceAsked = false;              // --monte-carlo
     std::optional<ToleranceResult> tolerance;  // the tolerance analysis of the checked ladder
     std::optional<std::string> trialsCsvPath;  // its trials written
@@ -65,7 +70,8 @@ struct DesignRun {
 // Then, with a responsePath, spicePath or touchstonePath, it analyses the design over the
 // sweep of the options (the design's default span, with the start, stop and count given)
 // with the same Q and the standard values of the series chosen, and writes the CSV, the
-// netlist and the Touchstone file. With a partsListPath it then writes the parts list of
+// netlist and the Touchstone file. With --at-mhz it then measures the same ladder at
+// the frequencies given (spotResponses). With a partsListPath it then writes the parts list of
 // the ideal values with the standard values of the series chosen. Last, with
 // --monte-carlo (which makes the check a step), it runs the tolerance analysis on the
 // checked ladder (DesignCheck::analysed: the standard values when a series is chosen,
@@ -77,9 +83,15 @@ struct DesignRun {
 // Catches every tarvo::Error into errorBoxText. Throws UsageError, before any step has
 // written a file, for a series or mask figure that readmaskentries, standardvaluechoice
 // or checkgivenedge refuses (cli/analysis_options.h), a tolerance setting that
-// readtolerancesettings refuses (cli/tolerance_options.h), entries that checkfamilyentries
+// readtolerancesettings refuses (cli/tolerance_options.h), --at-mhz frequencies that
+// readspotfrequencies refuses (cli/spot_response.h), entries that checkfamilyentries
 // refuses for the family given (cli/family_options.h), or a synthesis design that
 // readfilterrequest refuses (cli/band_options.h); nothing else of its own.
 DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress = {});
+
+// Whether the run meets its requirement as --require-pass judges it: the checked design's
+// mask verdict passes. A run without a verdict (a design with no elements has no mask) does
+// not meet it. A measurement's verdict, once a run has one, is to be judged here as well.
+bool meetsrequirement(const DesignRun& run);
 
 }  // namespace tarvo::cli

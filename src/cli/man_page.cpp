@@ -110,6 +110,7 @@ std::string manpage(const std::string& helpText, const std::string& version) {
             const auto gap = line.find("  ", 2);
             page += ".TP\n" + optionterm(trimmed(std::string_view(line).substr(0, gap)));
             if (gap != std::string::npos) page += textline(trimmed(std::string_view(line).substr(gap)));
+            paragraphOpen = false;  // a paragraph after the entry starts afresh, not inside it
         } else if (part == Part::Options && !line.starts_with(" ")) {
             // The paragraph that heads a group of options.
             if (!paragraphOpen) page += ".PP\n";

@@ -11,6 +11,7 @@
 #include "cli/family_report.h"
 #include "cli/json_values.h"
 #include "cli/report_numbers.h"
+#include "cli/spot_report.h"
 #include "cli/tolerance_report.h"
 #include "text/number_text.h"
 
@@ -93,8 +94,8 @@ nlohmann::ordered_json warningsof(const DesignRun& run) {
 std::string synthesissection(const FilterDesign& design, bool refused) {
     const Ladder& ladder = design.ladder;
     const DesignFacts facts = designfacts(designinforce(design));
-    std::string text = std::string(refused ? "Closest design (refused): " : "Design: ") + designline(facts, ladder) +
-                       "\n" + familylines(design);
+    std::string text = std::string(refused ? "Closest design (refused): " : "Design: ") +
+                       inseparator(designline(facts, ladder)) + "\n" + familylines(design);
     if (twosided(facts.band)) {
         text += "Centre " + formatgeneral(ladder.cutoffMhz) + " MHz (geometric), 3 dB bandwidth " +
                 formatgeneral(ladder.edges.upperMhz - ladder.edges.lowerMhz) + " MHz, ripple band " +
@@ -149,6 +150,7 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     if (run.orderAsked) {
         report["suggested_n"] = ornull(run.suggestedOrder);
     }
+    if (run.spotAsked) report["at"] = spotjson(run.spotResponses);
     if (run.toleranceAsked) {
         report["montecarlo"] = run.tolerance ? tolerancejson(*run.tolerance) : nlohmann::ordered_json(nullptr);
     }
@@ -188,7 +190,7 @@ std::string readablereport(const DesignRun& run) {
     if (run.check) {
         const bool standard = run.check->choice.anychosen();
         if (standard) sections.push_back(partssection(*run.check));
-        if (standard || run.maskGiven || run.toleranceAsked) {
+        if (standard || run.maskGiven || run.toleranceAsked || run.passRequired) {
             sections.push_back(masksection(*run.check, run.inductorQ));
         }
         if (run.orderAsked) sections.push_back(ordersection(*run.check, run.suggestedOrder, run.largestSuggestedOrder));
@@ -216,6 +218,7 @@ std::string readablereport(const DesignRun& run) {
         if (run.touchstonePath) sweep += "Touchstone S-parameters " + *run.touchstonePath + "\n";
         sections.push_back(std::move(sweep));
     }
+    if (!run.spotResponses.empty()) sections.push_back(spotsection(run.spotResponses, run.inductorQ, standardvalues(run)));
     if (run.partsListPath) sections.push_back("Parts list " + *run.partsListPath + "\n");
     if (run.tolerance) {
         std::string tolerance = tolerancesection(*run.tolerance);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "text/decimal_separator.h"
 #include "text/number_text.h"
 
 namespace tarvo::cli {
@@ -22,5 +23,19 @@ std::string frequency(double mhz) {
 std::string megahertz(double mhz) { return frequency(mhz) + " MHz"; }
 
 std::string percentage(double fraction) { return formatfixed(100 * fraction, 18, 1) + " %"; }
+
+std::string inseparator(const std::string& text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool point = text[i] == '.' && i > 0 && i + 1 < text.size() && digit(text[i - 1]) && digit(text[i + 1]);
+        if (point) {
+            result += decimalseparator();
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
 
 }  // namespace tarvo::cli

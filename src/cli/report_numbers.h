@@ -22,4 +22,9 @@ std::string megahertz(double mhz);
 // A fraction as a percentage to a tenth: 0.7103 gives "71.0 %".
 std::string percentage(double fraction);
 
+// A sentence worded for files as well (designline, the buildability notes), whose numbers
+// are written with ".", in the process-wide decimal separator: every "." between two
+// digits becomes it. Other full stops stay.
+std::string inseparator(const std::string& text);
+
 }  // namespace tarvo::cli

@@ -38,7 +38,7 @@ const std::array<GivenOption, 10> kChosen = {
 };
 
 // What needs a design, which the table does not make.
-const std::array<GivenOption, 21> kDesignOnly = {
+const std::array<GivenOption, 23> kDesignOnly = {
     option("--table-only", &CliOptions::tableOnly),
     option("--save", &CliOptions::savePath),
     option("--response", &CliOptions::responsePath),
@@ -60,6 +60,8 @@ const std::array<GivenOption, 21> kDesignOnly = {
     option("--trials-csv", &CliOptions::trialsCsvPath),
     option("--topology", &CliOptions::topologyText),
     option("--resonator-nh", &CliOptions::resonatorNhText),
+    option("--require-pass", &CliOptions::requirePass),
+    option("--at-mhz", &CliOptions::spotFrequenciesMhzText),
 };
 
 }  // namespace

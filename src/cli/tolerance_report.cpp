@@ -67,6 +67,10 @@ std::string advicesentence(const ToleranceResult& result) {
     if (!(best.yieldAtHalfTolerance > result.yield)) {
         return "No single part in half its tolerance raises the yield.\n";
     }
+    // A gain the report's 0.1 % cannot show is no reason to buy a part tighter.
+    if (percentage(best.yieldAtHalfTolerance) == percentage(result.yield)) {
+        return "No single part in half its tolerance raises the yield above " + percentage(result.yield) + ".\n";
+    }
     return "Buy " + partname(best) + " in " + percent(tolerancepercent(result.settings, best.kind) / 2) +
            ": yield " + percentage(result.yield) + " -> " + percentage(best.yieldAtHalfTolerance) + "\n";
 }

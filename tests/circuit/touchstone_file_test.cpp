@@ -89,6 +89,17 @@ TEST(TouchstoneFile, NamesNoMismatchForEqualTerminationsAndLosslessInductors) {
                                             "! Port 1: source end, source resistance 50 ohms\n"));
 }
 
+// A band's losses are set at its geometric centre, which the header must not call a cutoff.
+TEST(TouchstoneFile, NamesABandsLossFrequencyItsCentre) {
+    Ladder ladder = twoelementladder();
+    ladder.band = BandType::BandPass;
+    ladder.cutoffMhz = 99.5;
+    const std::string text = touchstonetext(ladder, {99.5}, "");
+    EXPECT_THAT(text, HasSubstr("\n! Inductor Q 200: each inductor has the series loss resistance 2*pi*f0*L/Q, "
+                                "f0 = 99.5 MHz, the band's geometric centre.\n"));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("fcut")));
+}
+
 struct DataRow {
     const char* name;
     std::vector<double> frequenciesMhz;

@@ -359,7 +359,8 @@ TEST_P(CliCheckRefused, IsAUsageErrorAndWritesNothing) {
     const CliOutcome outcome = runcli(arguments);
     EXPECT_EQ(outcome.status, kExitUsageError);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "tarvo-cli: " + std::string(GetParam().reason) + "\n" + usagetext());
+    EXPECT_EQ(outcome.err, "tarvo-cli: " + std::string(GetParam().reason) +
+                               "\nTry 'tarvo-cli --help' for more information.\n");
     EXPECT_THAT(folder.entries(), IsEmpty());
 }
 

@@ -29,18 +29,22 @@ struct UsageRow {
 
 const UsageRow kUsageErrors[] = {
     {"unknown_option", {"--bogus"}, "unknown option '--bogus'"},
+    {"unknown_option_near_a_known_one", {"--cutof", "12"}, "unknown option '--cutof'; did you mean --cutoff?"},
     {"missing_value", {"--json", "--ripple"}, "option '--ripple' needs a value"},
+    {"missing_value_before_the_next_option", {"--ripple", "--json"}, "option '--ripple' needs a value"},
     {"help_with_a_wrong_argument", {"--help", "extra"}, "unexpected argument 'extra'"},
     {"bad_separator", {"--decimal-separator", ".,"}, "the decimal separator must be one character, not '.,'"},
 };
 
 class CliUsageError : public ::testing::TestWithParam<UsageRow> {};
 
-TEST_P(CliUsageError, ExitsWithTwoAndTheUsageOnStandardError) {
+// As GNU tools say it: one line that names what is wrong, one that points to the help.
+TEST_P(CliUsageError, ExitsWithTwoAndTwoLinesOnStandardError) {
     const CliOutcome outcome = runcli(GetParam().arguments);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "tarvo-cli: " + std::string(GetParam().reason) + "\n" + usagetext());
+    EXPECT_EQ(outcome.err, "tarvo-cli: " + std::string(GetParam().reason) +
+                               "\nTry 'tarvo-cli --help' for more information.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliUsageError, ::testing::ValuesIn(kUsageErrors),

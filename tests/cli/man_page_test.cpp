@@ -96,6 +96,29 @@ const PageRow kPages[] = {
      "of the capacitors\n"
      ".SH NOTES\n"
      "A note.\n"},
+    // The help has such paragraphs after a group's last option, with more options below.
+    {"a_paragraph_right_after_an_option_entry",
+     "Usage: tarvo-cli --help\n"
+     "\n"
+     "Options:\n"
+     "Standard values.\n"
+     "  --c-series E    the series\n"
+     "A series prints the parts.\n"
+     "  --json          print JSON\n",
+     ".SH SYNOPSIS\n"
+     "\\fBtarvo\\-cli\\fR \\-\\-help\n"
+     ".SH DESCRIPTION\n"
+     ".SH OPTIONS\n"
+     ".PP\n"
+     "Standard values.\n"
+     ".TP\n"
+     "\\fB\\-\\-c\\-series\\fR \\fIE\\fR\n"
+     "the series\n"
+     ".PP\n"
+     "A series prints the parts.\n"
+     ".TP\n"
+     "\\fB\\-\\-json\\fR\n"
+     "print JSON\n"},
     {"no_notes_no_empty_section",
      "Usage: tarvo-cli --help\n"
      "\n"

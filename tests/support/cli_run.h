@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -53,11 +54,14 @@ struct UsageErrorRow {
 
 inline void PrintTo(const UsageErrorRow& row, std::ostream* out) { *out << row.name; }
 
-// Expects the run to have been refused as a usage error with `message`: exit status 2, the
-// message on standard error and nothing on standard output.
+// Expects the run to have been refused as a usage error with `message`: exit status 2, on
+// standard error the line that starts with the message and the line that points to the
+// help, and nothing on standard output.
 inline void expectusageerror(const CliOutcome& outcome, const char* message) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_THAT(outcome.err, ::testing::StartsWith(std::string("tarvo-cli: ") + message)) << outcome.err;
+    EXPECT_THAT(outcome.err, ::testing::EndsWith("\nTry 'tarvo-cli --help' for more information.\n")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
     EXPECT_EQ(outcome.out, "");
 }
 
