@@ -1,6 +1,5 @@
 #include "analysis/design_in_force.h"
 
-#include "text/decimal_separator.h"
 #include "text/number_text.h"
 #include "text/plain_number.h"
 
@@ -10,19 +9,6 @@ namespace {
 // A figure with ".": to the last digit for 0 digits, else to at most `significantDigits`.
 std::string figure(double value, int significantDigits) {
     return significantDigits > 0 ? plainsignificant(value, significantDigits) : plainnumber(value);
-}
-
-// A figure as a person reads it, with the program's decimal separator: at most 6
-// significant digits, without trailing zeros ("10.7183", "250").
-std::string readablefigure(double value) {
-    constexpr int kDigits = 6;
-    std::string text = formatfixed(value, kDigits, kDigits);
-    const std::string separator = decimalseparator();
-    if (text.find(separator) != std::string::npos && text.find('E') == std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.ends_with(separator)) text.erase(text.size() - separator.size());
-    }
-    return text;
 }
 
 }  // namespace
@@ -81,7 +67,7 @@ std::string lossnote(const DesignInForce& design) {
     const bool band = twosided(ladder.band);
     return "Inductor loss: a fixed series resistance 2\u03C0\u00B7f\u00B7L/Q, Q = " + formatgeneral(*ladder.inductorQ) +
            ", set at " + (band ? "the centre, f0 = " : "the 3 dB cutoff, fcut = ") +
-           readablefigure(ladder.lossFrequencyMhz) + " MHz";
+           formatsignificant(ladder.lossFrequencyMhz, 6) + " MHz";
 }
 
 const char* designsourcename(DesignSource source) {
