@@ -70,6 +70,9 @@ struct CliOptions {
     // How a band pass is built (classical, coupled) and the coupled resonators' inductor.
     std::optional<std::string> topologyText{};          // --topology
     std::optional<std::string> resonatorNhText{};       // --resonator-nh
+    // The design document: the entries the run starts from, and the one it writes.
+    std::optional<std::string> openPath{};              // --open
+    std::optional<std::string> saveDesignPath{};        // --save-design
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -108,8 +111,13 @@ inline std::string inquotes(std::string_view text) {
 // band and termination options only, as checksuggestoptions says (cli/suggest_run.h). The mask figures and tolerances are
 // numbers in the run's decimal separator, which is not known yet: readmaskentries and
 // readtolerancesettings read them when the run starts.
+// With --open the combinations are not checked yet: the document's entries are not in
+// (cli/document_options.h), and checkcommandline checks them once they are.
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
+
+// The combinations of the options that parsecommandline refuses, as it refuses them.
+void checkcommandline(const CliOptions& options);
 
 // The short synopsis shown after a usage error.
 std::string usagetext();
