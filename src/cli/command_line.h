@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/design_document.h"
+
 namespace tarvo::cli {
 
 // What the user asked tarvo-cli to do. A text left out keeps the window's start-up text
@@ -73,6 +75,9 @@ struct CliOptions {
     // The design document: the entries the run starts from, and the one it writes.
     std::optional<std::string> openPath{};              // --open
     std::optional<std::string> saveDesignPath{};        // --save-design
+    // The document of --open once read (cli/document_options.h: withdocument): a document
+    // the run saves again keeps its entries the run does not use and its unknown keys.
+    std::optional<DesignDocument> openedDocument{};
 
     bool operator==(const CliOptions&) const = default;
 };

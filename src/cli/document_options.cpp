@@ -135,24 +135,28 @@ CliOptions withdocument(CliOptions options, const DesignDocument& document) {
     if (document.mask) fillmask(options, *document.mask, document.request.ladder.band.band);
     if (document.tolerance) filltolerance(options, *document.tolerance);
     fillspan(options, document.span);
+    options.openedDocument = document;
     return options;
 }
 
 DesignDocument documentofrun(const DesignRun& run, const CliOptions& options, const StandardValueChoice& choice,
                              const MaskEntries& entries, const std::optional<ToleranceSettings>& tolerance,
                              const std::string& path) {
-    DesignDocument document;
+    DesignDocument document = options.openedDocument.value_or(DesignDocument{});
     document.request = run.synthesized ? run.synthesized->request : windowrequest(run);
     document.standardValues = choice;
+    document.mask = std::nullopt;
     if (entries != MaskEntries{}) document.mask = entries;
+    document.tolerance = std::nullopt;
     if (tolerance) {
         document.tolerance = *tolerance;
         document.tolerance->threads = 0;
     }
-    document.span.startMhz = realtext(options.startMhzText);
-    document.span.stopMhz = realtext(options.stopMhzText);
+    // The sweep's entries given, the others as the document opened had them.
+    if (options.startMhzText) document.span.startMhz = realtext(options.startMhzText);
+    if (options.stopMhzText) document.span.stopMhz = realtext(options.stopMhzText);
     if (options.pointsText) document.span.points = parseinteger(*options.pointsText);
-    document.span.scale = options.logarithmic ? FrequencyScale::Logarithmic : FrequencyScale::Linear;
+    if (options.logarithmic) document.span.scale = FrequencyScale::Logarithmic;
     checkdesigndocument(document, path);
     return document;
 }

@@ -28,7 +28,8 @@ CliOptions withdocument(CliOptions options, const DesignDocument& document);
 
 // The document of the run's design: the request it was designed from (the main window's
 // from its state and Q field), with the run's series, mask entries (nothing without one),
-// tolerance analysis and sweep entries. Throws DocumentError, named `path`, for a design that
+// tolerance analysis and sweep entries given; the sweep entries not given and the unknown
+// keys are those of the document opened (options.openedDocument), if any. Throws DocumentError, named `path`, for a design that
 // a document cannot hold (the main window's table of ones for a negative ripple), and
 // ConversionError for a sweep entry that does not read.
 DesignDocument documentofrun(const DesignRun& run, const CliOptions& options, const StandardValueChoice& choice,
