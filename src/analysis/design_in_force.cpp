@@ -4,6 +4,14 @@
 #include "text/plain_number.h"
 
 namespace tarvo {
+namespace {
+
+// A figure with ".": to the last digit for 0 digits, else to at most `significantDigits`.
+std::string figure(double value, int significantDigits) {
+    return significantDigits > 0 ? plainsignificant(value, significantDigits) : plainnumber(value);
+}
+
+}  // namespace
 
 DesignFacts designfacts(const DesignInForce& design) {
     DesignFacts facts;
@@ -59,33 +67,34 @@ std::string lossnote(const DesignInForce& design) {
     const bool band = twosided(ladder.band);
     return "Inductor loss: a fixed series resistance 2\u03C0\u00B7f\u00B7L/Q, Q = " + formatgeneral(*ladder.inductorQ) +
            ", set at " + (band ? "the centre, f0 = " : "the 3 dB cutoff, fcut = ") +
-           formatgeneral(ladder.lossFrequencyMhz) + " MHz";
+           formatsignificant(ladder.lossFrequencyMhz, 6) + " MHz";
 }
 
 const char* designsourcename(DesignSource source) {
     return source == DesignSource::Synthesis ? "Filter Designer" : "main window";
 }
 
-std::string responsename(const DesignFacts& facts) {
+std::string responsename(const DesignFacts& facts, int significantDigits) {
     if (!facts.family) return "equal-element";
     switch (*facts.family) {
-        case Family::Chebyshev: return plainnumber(facts.rippleDb) + " dB Chebyshev";
-        case Family::Elliptic: return plainnumber(facts.rippleDb) + " dB elliptic";
+        case Family::Chebyshev: return figure(facts.rippleDb, significantDigits) + " dB Chebyshev";
+        case Family::Elliptic: return figure(facts.rippleDb, significantDigits) + " dB elliptic";
         default: return std::string(familyname(*facts.family));
     }
 }
 
-std::string designline(const DesignFacts& facts, const Ladder& ladder) {
+std::string designline(const DesignFacts& facts, const Ladder& ladder, int significantDigits) {
     const bool resonators = twosided(facts.band);
     const bool coupled = facts.topology == Topology::Coupled;
     const std::size_t count = resonators ? static_cast<std::size_t>(facts.order) : ladder.branches.size();
-    std::string line = std::to_string(count) + (resonators ? "-resonator " : "-element ") + responsename(facts) + " " +
-                       bandname(facts.band);
+    std::string line = std::to_string(count) + (resonators ? "-resonator " : "-element ") +
+                       responsename(facts, significantDigits) + " " + bandname(facts.band);
     if (coupled) line += ", coupled resonators";
     if (resonators) {
-        line += ", 3 dB edges " + plainnumber(ladder.edges.lowerMhz) + " and " + plainnumber(ladder.edges.upperMhz) + " MHz";
+        line += ", 3 dB edges " + figure(ladder.edges.lowerMhz, significantDigits) + " and " +
+                figure(ladder.edges.upperMhz, significantDigits) + " MHz";
     } else {
-        line += ", 3 dB cutoff " + plainnumber(ladder.cutoffMhz) + " MHz";
+        line += ", 3 dB cutoff " + figure(ladder.cutoffMhz, significantDigits) + " MHz";
     }
     if (coupled) {
         line += ", series capacitor next to the load";

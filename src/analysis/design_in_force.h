@@ -59,7 +59,8 @@ Ladder losslessladder(const DesignInForce& design);
 // What the response shows of the inductor losses, one line for the plot: the fixed series
 // resistance 2π·f·L/Q, its Q and where it was set (the 3 dB cutoff, the centre of a band),
 // or that the inductors are lossless (for the main window's design, because its Q text does
-// not read as a number).
+// not read as a number). The frequency of a synthesised design's losses to 6 significant
+// digits, as a person reads it; the exact one is the ladder's lossFrequencyMhz.
 std::string lossnote(const DesignInForce& design);
 
 // "main window" or "Filter Designer": where the design in force was made, as the analysis
@@ -67,16 +68,19 @@ std::string lossnote(const DesignInForce& design);
 const char* designsourcename(DesignSource source);
 
 // "0.1 dB Chebyshev", "Butterworth", "Bessel", "Legendre", "0.1 dB elliptic" and, for the
-// main window's table of ones, "equal-element". Numbers in the shortest form that reads back
-// as the same double, with ".".
-std::string responsename(const DesignFacts& facts);
+// main window's table of ones, "equal-element". Numbers with ".": in the shortest form that
+// reads back as the same double (files, JSON, the command line's reports), or with
+// `significantDigits` above 0 to at most that many significant digits (what a window shows
+// a person: "0.367363 dB Chebyshev").
+std::string responsename(const DesignFacts& facts, int significantDigits = 0);
 
 // One line that says what was designed:
 //   "5-element 0.1 dB Chebyshev low pass, 3 dB cutoff 10 MHz, shunt part next to the load"
 //   "5-resonator Butterworth band pass, 3 dB edges 95 and 105 MHz, shunt branch next to the load"
 //   "5-resonator 0.1 dB Chebyshev band pass, coupled resonators, 3 dB edges 95 and 105 MHz,
 //    series capacitor next to the load"
-// The number of resonators of a band is N, the order of the prototype.
-std::string designline(const DesignFacts& facts, const Ladder& ladder);
+// The number of resonators of a band is N, the order of the prototype. Numbers as
+// responsename writes them with the same `significantDigits`.
+std::string designline(const DesignFacts& facts, const Ladder& ladder, int significantDigits = 0);
 
 }  // namespace tarvo

@@ -11,9 +11,13 @@
 namespace tarvo {
 namespace {
 
-std::string mhz(double value) {
-    return plainsignificant(value, 10);
-}
+// The digits a designer reads: a summary to the last digit only buries the leading ones
+// ("10.718325247090382 MHz"). The entries, the table and every file keep them all.
+constexpr int kDigits = 6;
+
+std::string figure(double value) { return plainsignificant(value, kDigits); }
+
+std::string mhz(double value) { return figure(value); }
 
 std::string listed(const std::vector<double>& frequenciesMhz) {
     std::string text;
@@ -29,7 +33,7 @@ std::string listed(const std::vector<double>& frequenciesMhz) {
 std::vector<std::string> designsummary(const FilterDesign& design) {
     const Ladder& ladder = design.ladder;
     const DesignFacts facts = designfacts(design);
-    std::vector<std::string> lines{designline(facts, ladder)};
+    std::vector<std::string> lines{designline(facts, ladder, kDigits)};
     const bool band = twosided(ladder.band);
     if (band) {
         lines.push_back("Centre " + mhz(ladder.cutoffMhz) +
@@ -37,7 +41,7 @@ std::vector<std::string> designsummary(const FilterDesign& design) {
                         mhz(ladder.edges.upperMhz - ladder.edges.lowerMhz) + " MHz");
     }
     if (facts.rippleDb > 0) {
-        const std::string ripple = plainsignificant(facts.rippleDb, 10) + " dB ripple";
+        const std::string ripple = figure(facts.rippleDb) + " dB ripple";
         if (band) {
             lines.push_back("Ripple edges " + mhz(ladder.rippleEdges.lowerMhz) + " and " +
                             mhz(ladder.rippleEdges.upperMhz) + " MHz, where the loss equals the " +
@@ -50,7 +54,7 @@ std::vector<std::string> designsummary(const FilterDesign& design) {
     const FamilyFigures figures = familyfigures(design);
     if (figures.ellipticDb && figures.stopEdgeMhz) {
         lines.push_back("Stopband edge " + mhz(*figures.stopEdgeMhz) + " MHz: at least " +
-                        plainsignificant(*figures.ellipticDb, 10) + " dB " +
+                        figure(*figures.ellipticDb) + " dB " +
                         (ladder.band == BandType::LowPass ? "above it" : "below it"));
         lines.push_back("Transmission zeros at " + listed(figures.zerosMhz) + " MHz");
     }
@@ -58,13 +62,13 @@ std::vector<std::string> designsummary(const FilterDesign& design) {
         lines.push_back("Even order: the modified response between equal terminations, its highest transmission "
                         "zero moved to infinity");
     }
-    if (figures.groupDelayAtDcNs) lines.push_back("Group delay at DC " + plainsignificant(*figures.groupDelayAtDcNs, 10) + " ns");
-    lines.push_back("Source " + plainsignificant(ladder.sourceOhms, 6) + " \u03A9, load " +
-                    plainsignificant(ladder.loadOhms, 6) + " \u03A9");
+    if (figures.groupDelayAtDcNs) lines.push_back("Group delay at DC " + figure(*figures.groupDelayAtDcNs) + " ns");
+    lines.push_back("Source " + figure(ladder.sourceOhms) + " \u03A9, load " +
+                    figure(ladder.loadOhms) + " \u03A9");
     lines.push_back(lossnote(design));
     if (design.coupled) {
         const CoupledReport& report = *design.coupled;
-        std::string inductor = "Coupled resonators, every inductor " + plainsignificant(report.inductanceNh, 10) + " nH: ";
+        std::string inductor = "Coupled resonators, every inductor " + figure(report.inductanceNh) + " nH: ";
         inductor += report.inductorRule == InductorRule::Entered
                         ? std::string("as entered")
                         : "the " + std::string(seriesname(report.inductorSeries)) + " value nearest the balanced " +

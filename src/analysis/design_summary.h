@@ -20,7 +20,8 @@ namespace tarvo {
 //   a coupled-resonator band pass: its inductor and how it was chosen, the 3 dB points, ripple
 //   and centre loss it achieved, and the spread of its parts;
 //   the buildability warnings of the design as a whole (a spread of parts over 100 : 1).
-// Frequencies to 10 significant digits with "."; resistances to 6.
+// Every figure to 6 significant digits with ".", as a person reads it ("0.367363 dB
+// Chebyshev low pass, 3 dB cutoff 10.7183 MHz"); the few that are estimates to 4.
 std::vector<std::string> designsummary(const FilterDesign& design);
 
 }  // namespace tarvo

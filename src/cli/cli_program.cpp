@@ -5,11 +5,13 @@
 
 #include "cli/command_line.h"
 #include "cli/design_run.h"
+#include "cli/document_options.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/suggest_report.h"
 #include "tarvo_version.h"
 #include "text/decimal_separator.h"
+#include "text/errors.h"
 
 namespace tarvo::cli {
 
@@ -32,6 +34,22 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
     }
 
     setdecimalseparator(options.decimalSeparator.value_or(localedecimalsymbol()));
+    if (options.openPath) {
+        // The document's entries fill the options left out, in the run's decimal separator;
+        // a document that does not open stops the run before anything is written.
+        try {
+            options = withdocument(options, readdesigndocument(*options.openPath));
+        } catch (const DocumentError& error) {
+            err << withfullstop(error.message()) << "\n";
+            return kExitStepFailed;
+        }
+        try {
+            checkcommandline(options);
+        } catch (const UsageError& error) {
+            err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+            return kExitUsageError;
+        }
+    }
     if (options.suggest) {
         try {
             const SuggestRun run = runsuggest(options);

@@ -83,6 +83,8 @@ constexpr std::array<OptionSpec, 52> kOptions = {{
     {"--suggest", &CliOptions::suggest},
     {"--topology", &CliOptions::topologyText},
     {"--resonator-nh", &CliOptions::resonatorNhText},
+    {"--open", &CliOptions::openPath},
+    {"--save-design", &CliOptions::saveDesignPath, Needs::Design},
 }};
 
 bool given(const CliOptions& options, const OptionSpec& option) {
@@ -161,6 +163,11 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         }
         options.*std::get<ValueMember>(known->member) = std::move(value);
     }
+    if (!options.openPath) checkcommandline(options);
+    return options;
+}
+
+void checkcommandline(const CliOptions& options) {
     checkbandoptions(options);  // first: a band's own words say best what does not fit it
     checksuggestoptions(options);
     checkfamilyoptions(options);
@@ -192,7 +199,6 @@ CliOptions parsecommandline(const std::vector<std::string>& arguments) {
         }
     }
     standardvaluechoice(options);  // refuses a name that is no series
-    return options;
 }
 
 std::optional<std::string> nearestoption(std::string_view typed) {
@@ -237,6 +243,7 @@ std::string usagetext() {
            "                 [--monte-carlo TRIALS --c-tol PCT --l-tol PCT]\n"
            "                 [--distribution NAME] [--seed S] [--threads N]\n"
            "                 [--trials-csv FILE]\n"
+           "                 [--open FILE] [--save-design FILE]\n"
            "       tarvo-cli --suggest --pass-mhz MHZ --pass-db DB --stop-mhz MHZ\n"
            "                 --stop-db DB [--return-loss-db DB] [--band NAME] [--load TEXT]\n"
            "                 [--series] [--q TEXT] [--json]\n"
@@ -562,6 +569,20 @@ std::string helptext() {
            "\"code\" (small_capacitor, small_inductor, self_resonance, capacitor_spread,\n"
            "inductor_spread), \"part\" (the designator, or null) and \"message\". They never\n"
            "stop a design.\n"
+           "\n"
+           "Design documents (.tarvo, the Filter Designer's File menu): a design with its\n"
+           "requirement mask, series, tolerance analysis and sweep, as JSON.\n"
+           "  --open FILE     design from the document FILE: its entries stand for the\n"
+           "                  options left out, an option given overrides its entry, and\n"
+           "                  the run checks and analyses the design as the document asks\n"
+           "                  (its series, mask and tolerance analysis; its sweep with\n"
+           "                  --response, --spice or --touchstone). A document that does\n"
+           "                  not open stops the run with its file, key and reason on\n"
+           "                  standard error, exit status 1, and nothing written\n"
+           "  --save-design FILE\n"
+           "                  after the design, save its document as FILE, replaced whole\n"
+           "                  or kept as it was when the save fails; --json adds\n"
+           "                  \"design_document\" (the path)\n"
            "\n"
            "The steps stop at the first failure. Exit status: 0 when every step succeeded,\n"
            "1 when a step failed (its message also goes to standard error), 2 for a wrong\n"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/design_document.h"
+
 namespace tarvo::cli {
 
 // What the user asked tarvo-cli to do. A text left out keeps the window's start-up text
@@ -74,6 +76,12 @@ struct CliOptions {
     // How a band pass is built (classical, coupled) and the coupled resonators' inductor.
     std::optional<std::string> topologyText{};          // --topology
     std::optional<std::string> resonatorNhText{};       // --resonator-nh
+    // The design document: the entries the run starts from, and the one it writes.
+    std::optional<std::string> openPath{};              // --open
+    std::optional<std::string> saveDesignPath{};        // --save-design
+    // The document of --open once read (cli/document_options.h: withdocument): a document
+    // the run saves again keeps its entries the run does not use and its unknown keys.
+    std::optional<DesignDocument> openedDocument{};
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -114,6 +122,8 @@ inline std::string inquotes(std::string_view text) {
 // band and termination options only, as checksuggestoptions says (cli/suggest_run.h). The mask figures and tolerances are
 // numbers in the run's decimal separator, which is not known yet: readmaskentries and
 // readtolerancesettings read them when the run starts.
+// With --open the combinations are not checked yet: the document's entries are not in
+// (cli/document_options.h), and checkcommandline checks them once they are.
 // Throws UsageError.
 CliOptions parsecommandline(const std::vector<std::string>& arguments);
 
@@ -128,7 +138,10 @@ std::optional<std::string> nearestoption(std::string_view typed);
 // name and the one-line message, then where to read more.
 std::string usageerrortext(std::string_view message);
 
-// The synopsis that begins the help.
+// The combinations of the options that parsecommandline refuses, as it refuses them.
+void checkcommandline(const CliOptions& options);
+
+// The short synopsis shown after a usage error.
 std::string usagetext();
 
 // The full help: every option in a filter designer's words.

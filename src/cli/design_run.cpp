@@ -13,6 +13,7 @@
 #include "circuit/trials_csv.h"
 #include "cli/analysis_options.h"
 #include "cli/band_options.h"
+#include "cli/document_options.h"
 #include "cli/family_options.h"
 #include "cli/spot_response.h"
 #include "cli/tolerance_options.h"
@@ -160,6 +161,14 @@ void analysetolerance(const CliOptions& options, const ToleranceSettings& settin
     }
 }
 
+// The design document of the run's design, with its series, mask, tolerance analysis and sweep.
+void savedesigndocument(const CliOptions& options, const StandardValueChoice& choice, const MaskEntries& entries,
+                        const std::optional<ToleranceSettings>& toleranceSettings, DesignRun& run) {
+    const std::string& path = *options.saveDesignPath;
+    writedesigndocument(path, documentofrun(run, options, choice, entries, toleranceSettings, path));
+    run.designDocumentPath = path;
+}
+
 // The steps after the design and its check, the same whoever designed it: the files, then
 // the tolerance analysis.
 void exportandanalyse(const CliOptions& options, const std::optional<ToleranceSettings>& toleranceSettings,
@@ -196,6 +205,7 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
         try {
             run.synthesized = synthesizefilter(request);
             if (checkAsked || options.json) checkthedesign(choice, entries, checkAsked, options.suggestOrder, run);
+            if (options.saveDesignPath) savedesigndocument(options, choice, entries, toleranceSettings, run);
             exportandanalyse(options, toleranceSettings, spotFrequenciesMhz, progress, run);
         } catch (const UnreachableDesignError& error) {
             run.closest = error.closest();
@@ -224,6 +234,7 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
             designfilter(run.state, run.window);
             run.filterDesigned = true;
             if (checkAsked || options.json) checkthedesign(choice, entries, checkAsked, options.suggestOrder, run);
+            if (options.saveDesignPath) savedesigndocument(options, choice, entries, toleranceSettings, run);
         }
         if (options.savePath) {
             saveas(run.state, run.window);

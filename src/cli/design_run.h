@@ -37,6 +37,7 @@ struct DesignRun {
     int largestSuggestedOrder = kLargestSuggestedOrder;  // the largest N tried: 25 for the families
                                                           // read from their prototypes
     std::optional<std::string> savedPath;     // the circuit file written
+    std::optional<std::string> designDocumentPath;  // the design document written (--save-design)
     std::optional<SweepSpan> sweep;           // the frequencies of the response and netlist
     std::optional<long double> inductorQ;     // the Q of the check and the sweep; nothing: lossless
     std::optional<std::string> responsePath;  // the CSV written
@@ -66,7 +67,9 @@ struct DesignRun {
 // does not read, the series and the mask figures given): as a step of its own when a
 // series, a mask figure or suggestOrder asks for it, and then also suggests N; otherwise
 // only for the JSON report, when it leaves the check out if the design cannot be analysed.
-// With a savePath it then chooses "Save As..." with the dialog answering that path.
+// With a saveDesignPath it then writes the design document of the design (documentofrun,
+// cli/document_options.h) through the whole-file replacement. With a savePath it then
+// chooses "Save As..." with the dialog answering that path.
 // Then, with a responsePath, spicePath or touchstonePath, it analyses the design over the
 // sweep of the options (the design's default span, with the start, stop and count given)
 // with the same Q and the standard values of the series chosen, and writes the CSV, the

@@ -143,6 +143,7 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     report["spice"] = ornull(run.spicePath);
     report["touchstone"] = ornull(run.touchstonePath);
     report["bom"] = ornull(run.partsListPath);
+    if (run.designDocumentPath) report["design_document"] = *run.designDocumentPath;
     report["design"] = designjson(run);
     report["warnings"] = warningsof(run);
     report["ladder"] = run.check ? ladderjson(*run.check) : nlohmann::ordered_json(nullptr);
@@ -195,6 +196,7 @@ std::string readablereport(const DesignRun& run) {
         }
         if (run.orderAsked) sections.push_back(ordersection(*run.check, run.suggestedOrder, run.largestSuggestedOrder));
     }
+    if (run.designDocumentPath) sections.push_back("Design document " + *run.designDocumentPath + "\n");
     if (run.savedPath) {
         std::string saved = "Circuit file " + *run.savedPath + ", inductor Q " +
                             window.fieldtext(Field::Edit7) + "\n";

@@ -29,7 +29,8 @@ GivenOption option(const char* name, Member member) {
 }
 
 // What the table chooses for each row.
-const std::array<GivenOption, 10> kChosen = {
+const std::array<GivenOption, 11> kChosen = {
+    option("--open", &CliOptions::openPath),
     option("--family", &CliOptions::familyText),        option("--n", &CliOptions::elementCountText),
     option("--ripple", &CliOptions::rippleDbText),      option("--elliptic-db", &CliOptions::ellipticDbText),
     option("--cutoff", &CliOptions::cutoffMhzText),     option("--lower-mhz", &CliOptions::lowerEdgeMhzText),
@@ -38,8 +39,9 @@ const std::array<GivenOption, 10> kChosen = {
 };
 
 // What needs a design, which the table does not make.
-const std::array<GivenOption, 23> kDesignOnly = {
+const std::array<GivenOption, 24> kDesignOnly = {
     option("--table-only", &CliOptions::tableOnly),
+    option("--save-design", &CliOptions::saveDesignPath),
     option("--save", &CliOptions::savePath),
     option("--response", &CliOptions::responsePath),
     option("--spice", &CliOptions::spicePath),

@@ -187,6 +187,19 @@ std::string formatgeneral(long double value) {
     return generaltext(decimalform(value, kGeneralPrecision, std::nullopt), kGeneralPrecision);
 }
 
+std::string formatsignificant(long double value, int significantDigits) {
+    std::string text = formatfixed(value, significantDigits, significantDigits);
+    const std::string& separator = decimalseparator();
+    // formatfixed pads the decimals with zeros; a value that fell back to the exponent
+    // form has no zeros to drop.
+    if (text.find(separator) != std::string::npos && text.find('E') == std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.ends_with(separator)) text.erase(text.size() - separator.size());
+    }
+    if (text == "-0") return "0";
+    return text;
+}
+
 std::string formatinteger(std::int32_t value) { return std::to_string(value); }
 
 }  // namespace tarvo

@@ -30,6 +30,11 @@ std::string formatfixed(long double value, int precision, int decimals);
 // [0.0001, 10^15), scientific ("1.5E300", "1E-5") otherwise.
 std::string formatgeneral(long double value);
 
+// At most `significantDigits` (2 to 18) significant digits in formatfixed's notation,
+// without trailing zeros, for a figure a person reads rather than one read back: "20",
+// "10.7183", "0.612346"; "0" for a negative value that rounds to nothing.
+std::string formatsignificant(long double value, int significantDigits);
+
 // Decimal digits with a leading "-" when negative.
 std::string formatinteger(std::int32_t value);
 

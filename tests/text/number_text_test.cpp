@@ -137,6 +137,45 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatGeneral,
                                     separatorname(std::get<1>(info.param));
                          });
 
+// ---- formatsignificant -------------------------------------------------------------
+
+struct SignificantRow {
+    const char* name;
+    long double value;
+    int digits;
+    const char* text;
+};
+
+// Worked by hand: the value to `digits` significant digits, half away from zero, trailing
+// zeros dropped.
+const SignificantRow kSignificantRows[] = {
+    {"cutoff_of_a_suggestion", 10.718325247090382, 6, "10.7183"},
+    {"ripple_of_a_suggestion", 0.36736322003483723, 6, "0.367363"},
+    {"whole_drops_the_separator", 20.0, 6, "20"},
+    {"trailing_zeros_dropped", 99.8749217771909, 6, "99.8749"},
+    {"carry_into_a_new_digit", 99.99996, 6, "100"},
+    {"tie_rounds_away", 1.234565L, 6, "1.23457"},
+    {"four_digits", 347.8187, 4, "347.8"},
+    {"negative", -2.5, 6, "-2.5"},
+    {"negative_rounding_to_nothing", -0.0000001, 6, "0"},
+    {"zero", 0.0, 6, "0"},
+};
+
+class FormatSignificant : public ::testing::TestWithParam<std::tuple<SignificantRow, std::string>> {};
+
+TEST_P(FormatSignificant, WritesTheDigitsAPersonReads) {
+    const auto& [row, separator] = GetParam();
+    SeparatorGuard guard(separator);
+    EXPECT_EQ(formatsignificant(row.value, row.digits), withseparator(row.text, separator));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatSignificant,
+                         ::testing::Combine(::testing::ValuesIn(kSignificantRows), kSeparators),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    separatorname(std::get<1>(info.param));
+                         });
+
 TEST(FormatWithComma, UsesTheCurrentSeparator) {
     SeparatorGuard guard(",");
     EXPECT_EQ(formatfixed(1.5, 8, 2), "1,50");

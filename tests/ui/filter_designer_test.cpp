@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "support/separator_guard.h"
 #include "support/windows/chart_lookup.h"
 #include "support/windows/designer_input.h"
+#include "support/windows/modal_script.h"
 #include "support/windows/window_fixture.h"
 #include "ui/analysis/filter_designer_window.h"
 #include "ui/analysis/plot_captions.h"
@@ -114,7 +116,7 @@ void FilterDesignerTest::designMenuAndCtrlDOpenIt() {
     QTest::keyClick(elementCount, Qt::Key_D, Qt::ControlModifier);
     QVERIFY(designer());
     QVERIFY(QTest::qWaitForWindowExposed(designer()));
-    QCOMPARE(designer()->windowTitle(), QStringLiteral("Filter Designer"));
+    QCOMPARE(designer()->windowTitle(), QStringLiteral("Filter Designer \u2014 Untitled[*]"));
     QCOMPARE(elementCount->text(), QStringLiteral("5"));
     // The field's other control keys stay its own.
     w().form1->activateWindow();
@@ -144,8 +146,8 @@ void FilterDesignerTest::designShowsTheBranchesTheSynthesisMade_data() {
         << FilterRequest{{Family::Butterworth, 3, 0, 0}, {{BandType::BandPass, 0, {95, 105}}, 50, true, 250.0L}}
         << QStringList{"shunt parallel LC", "series series LC", "shunt parallel LC"}
         << QStringList{"3-resonator Butterworth band pass, 3 dB edges 95 and 105 MHz, shunt branch next to the load",
-                       // √(95·105) = 99.874921777...
-                       "Centre 99.87492178 MHz (the geometric mean of the edges), 3 dB bandwidth 10 MHz",
+                       // √(95·105) = 99.874921777..., to the six digits a summary shows.
+                       "Centre 99.8749 MHz (the geometric mean of the edges), 3 dB bandwidth 10 MHz",
                        "Source 50 \u03A9, load 50 \u03A9"};
 
     Entries chebyshevBandStop;
@@ -659,10 +661,19 @@ void FilterDesignerTest::coupledDesignCanBeCancelled() {
     QVERIFY(!designer()->lastdesign());
     QVERIFY(control<QLabel>("StatusLabel")->text().startsWith("Design cancelled"));
 
-    // Closing the window while the design is tuned gives it up too.
+    // Closing the window while the design is tuned gives it up too (its entries, never
+    // saved, given up as well).
     clickdesign();
     QVERIFY(control<QPushButton>("CancelDesignButton")->isVisible());
-    QTest::mouseClick(control<QPushButton>("CloseButton"), Qt::LeftButton);
+    {
+        ModalScript discard({[](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            QVERIFY(box);
+            QTest::mouseClick(box->button(QMessageBox::Discard), Qt::LeftButton);
+        }});
+        QTest::mouseClick(control<QPushButton>("CloseButton"), Qt::LeftButton);
+        QVERIFY(discard.finished());
+    }
     QVERIFY(!designer()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(control<QPushButton>("DesignButton")->isEnabled(), 30000);
     QVERIFY(!designer()->lastdesign());

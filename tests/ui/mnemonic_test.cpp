@@ -124,7 +124,8 @@ void MnemonicTest::noTwoCommandsShareAKey_data() {
     QTest::newRow("Frequency Response") << "FrequencyResponse1" << 0;
     QTest::newRow("Schematic") << "Schematic1" << 0;
     QTest::newRow("Tolerance Analysis") << "ToleranceAnalysis1" << 0;
-    QTest::newRow("Filter Designer") << "FilterDesigner1" << 0;
+    // Its File menu and the recent documents below it.
+    QTest::newRow("Filter Designer") << "FilterDesigner1" << 2;
 }
 
 void MnemonicTest::noTwoCommandsShareAKey() {

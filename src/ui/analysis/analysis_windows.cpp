@@ -63,6 +63,8 @@ void AnalysisWindows::showfilterdesigner() {
     runguarded(&mainWindow_, [this] { filterdesigner().showdesigner(); });
 }
 
+bool AnalysisWindows::mayclose() { return !filterDesigner_ || filterDesigner_->mayclose(); }
+
 void AnalysisWindows::OrderRouter::useelementcount(int elementCount) {
     if (windows_.design_ && windows_.design_->source() == DesignSource::Synthesis) {
         windows_.filterdesigner().useorder(elementCount);
@@ -107,7 +109,7 @@ void AnalysisWindows::exportspicenetlist() {
         const Ladder ideal = designladder(*design_);
         const StandardValueChoice series = settings_.series();
         const Ladder ladder = series.anychosen() ? standardladder(ideal, series) : ideal;
-        const SweepSpan span = responseWindow_ ? responseWindow_->spanfor(ladder) : defaultspan(ladder);
+        const SweepSpan span = settings_.span().spanfor(ladder);
         // Refused before the dialog: no name is asked for a netlist that cannot be written.
         checkspan(ladder, span);
         const std::optional<QString> path = runsavefiledialog(
@@ -130,7 +132,7 @@ void AnalysisWindows::exportdesignsheet() {
             "There is no design to export yet: click Design Filter in the main window or Design in the "
             "Filter Designer first");
         const Ladder ladder = designladder(*design_);
-        const SweepSpan span = responseWindow_ ? responseWindow_->spanfor(ladder) : defaultspan(ladder);
+        const SweepSpan span = settings_.span().spanfor(ladder);
         // Made before the dialog: no name is asked for a sheet that cannot be made.
         // The tolerance analysis goes on the sheet when the window holds one of this very
         // design, series and mask.

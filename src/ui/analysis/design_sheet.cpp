@@ -227,7 +227,8 @@ void DesignSheet::buildsynthesisheading(const DesignSheetData& data) {
 
     // The heading: what the Filter Designer designed.
     QString bandText = QString::fromLatin1(bandname(facts.band));
-    title_ = text(responsename(facts)) + QStringLiteral(" ") + bandText + QStringLiteral(" filter, ") + partcount(ideal_) +
+    // Its figures to the digits a person reads; the inputs below give them whole.
+    title_ = text(responsename(facts, 6)) + QStringLiteral(" ") + bandText + QStringLiteral(" filter, ") + partcount(ideal_) +
              (design.request.topology == Topology::Coupled ? QStringLiteral(", coupled") : QString());
     title_[0] = title_[0].toUpper();
     subtitle_ = QStringLiteral("Design sheet (Filter Designer): ") + ladderwhere(ideal_) + QStringLiteral(", load ") +

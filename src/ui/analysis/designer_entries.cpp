@@ -156,9 +156,6 @@ std::variant<SuggestionQuestion, std::vector<FieldMessage>> questionfromentries(
     return question;
 }
 
-namespace {
-
-// The shortest text that reads back as `value`, with the process-wide decimal separator.
 std::string fieldtext(double value) {
     std::array<char, 32> digits;  // the shortest round trip of a double is at most 24 characters
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
@@ -166,8 +163,6 @@ std::string fieldtext(double value) {
     if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalseparator());
     return text;
 }
-
-}  // namespace
 
 DesignerEntries entriesof(const FilterRequest& request, DesignerEntries base) {
     DesignerEntries entries = std::move(base);

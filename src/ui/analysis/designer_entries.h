@@ -87,4 +87,8 @@ std::variant<SuggestionQuestion, std::vector<FieldMessage>> questionfromentries(
 // leaves unread keep base's texts.
 DesignerEntries entriesof(const FilterRequest& request, DesignerEntries base);
 
+// The shortest text that reads back as `value`, with the process-wide decimal separator: a
+// figure a field takes to its last digit.
+std::string fieldtext(double value);
+
 }  // namespace tarvo

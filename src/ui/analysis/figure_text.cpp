@@ -4,27 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "text/decimal_separator.h"
 #include "text/number_text.h"
 
 namespace tarvo {
 
 QString shortnumber(double value, int significantDigits) {
-    std::string text = formatfixed(value, significantDigits, significantDigits);
-    const std::string separator = decimalseparator();
-    // formatfixed pads the decimals with zeros; a value that fell back to the exponent
-    // form has no zeros to drop.
-    if (text.find(separator) != std::string::npos && text.find('E') == std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.size() >= separator.size() &&
-            text.compare(text.size() - separator.size(), separator.size(), separator) == 0) {
-            text.erase(text.size() - separator.size());
-        }
-    }
-    // A negative value that rounds to nothing shows as 0. (Returned rather than assigned:
-    // g++ 12 at -O2 warns falsely of overlapping copies in that assignment.)
-    if (text == "-0") return QStringLiteral("0");
-    return QString::fromStdString(text);
+    return QString::fromStdString(formatsignificant(value, significantDigits));
 }
 
 QString dbtext(double db) {

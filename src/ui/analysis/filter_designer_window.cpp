@@ -2,12 +2,18 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,9 +29,14 @@
 #include "analysis/buildability.h"
 #include "ui/analysis/analysis_settings.h"
 #include "ui/analysis/figure_text.h"
+#include "ui/analysis/recent_documents.h"
 #include "ui/analysis/suggestion_panel.h"
 #include "ui/analysis/synthesis_run.h"
 #include "ui/common/design_font.h"
+#include "ui/common/error_boundary.h"
+#include "ui/common/file_open_dialog.h"
+#include "ui/common/file_save_dialog.h"
+#include "ui/common/menu_shortcut_priority.h"
 #include "ui/common/verdict_colours.h"
 #include "ui/common/window_controls.h"
 
@@ -52,6 +63,8 @@ int indexof(const std::array<Item, Count>& items, Item item) {
     return 0;
 }
 
+const QString kDocumentFilter = QStringLiteral("Tarvo design (*.tarvo)");
+
 // "C3 = 12.34567 pF", or nothing for a branch without that part.
 QString parttext(const Ladder& ladder, std::size_t branch, PartKind part) {
     if (!ladder.branches[branch].has(part)) return {};
@@ -62,20 +75,93 @@ QString parttext(const Ladder& ladder, std::size_t branch, PartKind part) {
 
 }  // namespace
 
-FilterDesignerWindow::FilterDesignerWindow(const AnalysisSettings& settings, QWidget* parent)
+FilterDesignerWindow::FilterDesignerWindow(AnalysisSettings& settings, QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings), run_(new SynthesisRun(this)) {
     setObjectName(QStringLiteral("FilterDesignerWindow"));
-    setWindowTitle(QStringLiteral("Filter Designer"));
     setFont(designfont(13));
     createcontrols();
+    createmenu();
+    // The File menu's keys reach it from the fields too (owned by the window).
+    new MenuShortcutPriority(*this);
     followchoices();
+    followrequirement();
+    // An untitled document of the start-up entries and of the choices in force now.
+    savedContent_ = currentcontent();
     showstatus();
     resize(1240, 960);
     connect(run_, &SynthesisRun::finished, this, &FilterDesignerWindow::runfinished);
     connect(run_, &SynthesisRun::failed, this, &FilterDesignerWindow::runfailed);
     connect(run_, &SynthesisRun::cancelled, this, &FilterDesignerWindow::runcancelled);
-    // The coupled design's inductor comes from the inductor series the analysis windows share.
+    // The coupled design's inductor comes from the inductor series the analysis windows share;
+    // the requirement is the one mask of every window.
+    connect(&settings_, &AnalysisSettings::changed, this, &FilterDesignerWindow::followrequirement);
     connect(&settings_, &AnalysisSettings::changed, this, &FilterDesignerWindow::noteedited);
+}
+
+void FilterDesignerWindow::createmenu() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("DesignerMenuBar"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("DesignerFileMenu"));
+    const auto command = [this, file](const char* name, const QString& caption, const QKeySequence& keys) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    NewAction = command("NewDocument", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    OpenAction = command("OpenDocument", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    RecentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    RecentMenu->setObjectName(QStringLiteral("RecentDocumentsMenu"));
+    file->addSeparator();
+    SaveAction = command("SaveDocument", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAsAction =
+        command("SaveDocumentAs", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    CloseAction = command("CloseDesigner", QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    layout()->setMenuBar(bar);
+
+    connect(NewAction, &QAction::triggered, this, &FilterDesignerWindow::newdocument);
+    connect(OpenAction, &QAction::triggered, this, &FilterDesignerWindow::opendocument);
+    connect(SaveAction, &QAction::triggered, this, &FilterDesignerWindow::savedocument);
+    connect(SaveAsAction, &QAction::triggered, this, &FilterDesignerWindow::savedocumentas);
+    connect(CloseAction, &QAction::triggered, this, &QWidget::close);
+    // The list is read again as it opens: another Tarvo may have saved since.
+    connect(RecentMenu, &QMenu::aboutToShow, this, &FilterDesignerWindow::showrecentdocuments);
+    showrecentdocuments();
+}
+
+void FilterDesignerWindow::showrecentdocuments() {
+    // Taken off and deleted later, not at once: this may run from one of them.
+    for (QAction* old : RecentMenu->actions()) {
+        RecentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList paths = recentdocuments();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* recent = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        recent->setObjectName(QStringLiteral("RecentDocument%1").arg(i + 1));
+        recent->setData(path);
+        recent->setToolTip(path);
+        recent->setStatusTip(path);
+        connect(recent, &QAction::triggered, this, [this, path] {
+            if (settleunsaved(QStringLiteral("opening another design")) == Unsaved::Cancelled) return;
+            openfile(path);
+        });
+    }
+    if (!paths.isEmpty()) {
+        RecentMenu->addSeparator();
+        QAction* clear = RecentMenu->addAction(QStringLiteral("&Clear List"));
+        clear->setObjectName(QStringLiteral("ClearRecentDocuments"));
+        connect(clear, &QAction::triggered, this, [this] {
+            clearrecentdocuments();
+            showrecentdocuments();
+        });
+    }
+    RecentMenu->setEnabled(!paths.isEmpty());
 }
 
 QLineEdit* FilterDesignerWindow::createfield(const char* name, const QString& startText,
@@ -173,7 +259,8 @@ void FilterDesignerWindow::createcontrols() {
                               DesignerField which) {
         addrow(createlabel(*this, caption, field), field, unit, messageLabels_[which]);
     };
-    addrow(createlabel(*this, QStringLiteral("&Family"), FamilyBox), FamilyBox, {}, nullptr);
+    // Alt+M: Alt+F opens the File menu.
+    addrow(createlabel(*this, QStringLiteral("Fa&mily"), FamilyBox), FamilyBox, {}, nullptr);
     QLabel* bandMessage = createtextlabel(*this, "BandBoxMessage");
     bandMessage->setWordWrap(true);
     setlabelcolour(*bandMessage, kFailColour);
@@ -385,12 +472,188 @@ void FilterDesignerWindow::runfailed(std::exception_ptr failure) {
 
 void FilterDesignerWindow::runcancelled() {
     showrunning();
+    if (designAfterCancel_) {
+        // The tuning gave way to a document opened meanwhile: its design now.
+        designAfterCancel_ = false;
+        design();
+        return;
+    }
     StatusLabel->setText(QStringLiteral("Design cancelled: the design shown and the one in force stay as they were"));
 }
 
 void FilterDesignerWindow::closeEvent(QCloseEvent* event) {
+    const Unsaved answer = settleunsaved(QStringLiteral("closing the Filter Designer"));
+    if (answer == Unsaved::Cancelled) {
+        event->ignore();
+        return;
+    }
+    // Given up: the window, opened again, holds the document as it was last opened or saved.
+    if (answer == Unsaved::Discarded) showcontent(savedContent_);
     canceldesign();
     QWidget::closeEvent(event);
+}
+
+bool FilterDesignerWindow::mayclose() {
+    if (!isVisible()) return true;
+    return settleunsaved(QStringLiteral("quitting Tarvo")) != Unsaved::Cancelled;
+}
+
+DesignerContent FilterDesignerWindow::currentcontent() const { return {entries(), settings_.choices()}; }
+
+bool FilterDesignerWindow::documentmodified() const { return currentcontent() != savedContent_; }
+
+void FilterDesignerWindow::showtitle() {
+    const QString name = documentPath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(documentPath_).fileName();
+    setWindowTitle(QStringLiteral("Filter Designer \u2014 ") + name + QStringLiteral("[*]"));
+    setWindowModified(documentmodified());
+}
+
+FilterDesignerWindow::Unsaved FilterDesignerWindow::settleunsaved(const QString& doing) {
+    if (!documentmodified()) return Unsaved::Settled;
+    const QString name = documentPath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(documentPath_).fileName();
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                    QStringLiteral("The design \u201C") + name + QStringLiteral("\u201D has changes that are not saved."),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedChangesBox"));
+    box.setInformativeText(QStringLiteral("Save them before ") + doing + QStringLiteral("? Discard gives them up."));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
+    if (answer == QMessageBox::Discard) return Unsaved::Discarded;
+    if (answer == QMessageBox::Save && savedocument()) return Unsaved::Settled;
+    return Unsaved::Cancelled;
+}
+
+void FilterDesignerWindow::showcontent(const DesignerContent& content) {
+    Suggestions->restart();
+    suggestedFrom_.reset();
+    suggestedMask_.reset();
+    setentries(content.entries);
+    settings_.setchoices(content.choices);
+    // The panel restarted: it shows the document's requirement even when the settings
+    // already held it.
+    followrequirement();
+    showstatus();
+}
+
+void FilterDesignerWindow::newdocument() {
+    if (settleunsaved(QStringLiteral("starting a new design")) == Unsaved::Cancelled) return;
+    // A design being tuned belongs to the document left.
+    designAfterCancel_ = false;
+    canceldesign();
+    DesignerContent fresh;
+    showcontent(fresh);
+    documentPath_.clear();
+    keptKeys_ = KeptKeys{};
+    design_.reset();
+    designedEntries_.reset();
+    refusalShown_ = false;
+    inForce_ = false;
+    showmessages({});
+    SummaryLabel->clear();
+    BranchTable->setRowCount(0);
+    savedContent_ = currentcontent();
+    showstatus();
+}
+
+void FilterDesignerWindow::opendocument() {
+    if (settleunsaved(QStringLiteral("opening another design")) == Unsaved::Cancelled) return;
+    const std::optional<QString> path =
+        runopenfiledialog(this, QStringLiteral("OpenDocumentDialog"), QStringLiteral("Open Design"),
+                          {kDocumentFilter, QStringLiteral("All files (*)")},
+                          documentPath_.isEmpty() ? recentdocuments().value(0) : documentPath_);
+    if (path) openfile(*path);
+}
+
+void FilterDesignerWindow::openfile(const QString& path) {
+    std::optional<DesignDocument> document;
+    runguarded(this, [&] {
+        // A document gone since it was listed leaves the list.
+        if (!QFileInfo::exists(path)) {
+            forgetrecentdocument(path);
+            showrecentdocuments();
+        }
+        document = readdesigndocument(QFile::encodeName(path).toStdString());
+    });
+    if (!document) return;  // told in the box: nothing in force changed
+    if (run_->running()) {
+        // The tuning of the document left gives way; the document's design follows it.
+        designAfterCancel_ = true;
+        canceldesign();
+    }
+    showmessages({});
+    showcontent(contentof(*document));
+    documentPath_ = path;
+    keptKeys_ = document->kept;
+    savedContent_ = currentcontent();
+    noterecentdocument(path);
+    showrecentdocuments();
+    // Designed as if typed and Design clicked: the analysis windows show it.
+    if (!designAfterCancel_) design();
+    showstatus();
+}
+
+bool FilterDesignerWindow::savedocument() {
+    if (documentPath_.isEmpty()) return savedocumentas();
+    return writefile(documentPath_);
+}
+
+bool FilterDesignerWindow::savedocumentas() {
+    const std::optional<QString> path =
+        runsavefiledialog(this, QStringLiteral("SaveDocumentDialog"), QStringLiteral("Save Design As"),
+                          {{kDocumentFilter, QStringLiteral("tarvo")}}, documentPath_);
+    return path && writefile(*path);
+}
+
+bool FilterDesignerWindow::writefile(const QString& path) {
+    const DesignerContent content = currentcontent();
+    const QString name = QFileInfo(path).fileName();
+    const bool existed = QFileInfo::exists(path);
+    auto made = documentof(content, keptKeys_);
+    if (const auto* messages = std::get_if<std::vector<FieldMessage>>(&made)) {
+        showmessages(*messages);
+        showerrorbox(this, "\u201C" + name.toStdString() +
+                               "\u201D was not saved: the entries do not make a design, as each field says");
+        return false;
+    }
+    try {
+        writedesigndocument(QFile::encodeName(path).toStdString(), std::get<DesignDocument>(made), fileCalls_);
+    } catch (const FileError& error) {
+        // replacefile leaves a file there as it was.
+        const std::string kept = existed ? ". The file keeps the design saved in it before" : "";
+        showerrorbox(this, "\u201C" + name.toStdString() + "\u201D was not saved: " + error.message() + kept);
+        return false;
+    } catch (const std::exception& error) {  // a DocumentError, or memory that ran out
+        showerrorbox(this, "\u201C" + name.toStdString() + "\u201D was not saved: " + error.what());
+        return false;
+    }
+    documentPath_ = path;
+    savedContent_ = content;
+    noterecentdocument(path);
+    showrecentdocuments();
+    showstatus();
+    StatusLabel->setText(QStringLiteral("Saved as ") + path);
+    return true;
+}
+
+// The requirement in force (another window's mask, a document's) shows in the panel: one
+// requirement, wherever it was entered.
+void FilterDesignerWindow::followrequirement() {
+    const MaskEntries& given = settings_.maskentries();
+    if (given == MaskEntries{}) return;  // the mask follows each design: the panel keeps its own
+    try {
+        if (entriesof(Suggestions->enteredmask()) == given) return;
+    } catch (const std::exception&) {  // fields that do not read: shown anew
+    }
+    Suggestions->showmask(given);
+    suggestedFrom_.reset();
+    suggestedMask_.reset();
 }
 
 void FilterDesignerWindow::canceldesign() {
@@ -440,12 +703,16 @@ void FilterDesignerWindow::suggest() {
         const SuggestionTable table = suggestdesigns(std::get<SuggestionQuestion>(question));
         Suggestions->showtable(table);
         suggestedFrom_ = now;
+        suggestedMask_ = mask;
     } catch (const std::exception& error) {  // an Error, or memory that ran out
         Suggestions->showproblem(text(withfullstop(error.what())));
     }
 }
 
 void FilterDesignerWindow::usesuggestion(const FilterRequest& request) {
+    // The requirement the table answers (its fields cannot have changed: a change takes the
+    // table away).
+    const std::optional<RequirementMask> requirement = suggestedMask_;
     const DesignerEntries asked = entriesof(request, entries());
     setentries(asked);
     try {
@@ -453,6 +720,10 @@ void FilterDesignerWindow::usesuggestion(const FilterRequest& request) {
         // measured, to the last digit.
         const FilterDesign made = synthesizefilter(request);
         showmessages({});
+        // One requirement: the mask entered here is the analysis windows' mask from now on,
+        // not the default mask of the design, and taken before the design so that they
+        // check the design against it at once.
+        if (requirement) settings_.setmaskentries(entriesof(*requirement));
         takedesign(made, entries());
     } catch (const std::exception& error) {  // an Error, or memory that ran out
         showmessages({{DesignerField::Design, error.what()}});
@@ -540,6 +811,7 @@ void FilterDesignerWindow::showdesign(const FilterDesign& design) {
 }
 
 void FilterDesignerWindow::showstatus() {
+    showtitle();
     if (run_->running()) return;  // the tuning's own line stays until it ends
     QString status;
     if (refusalShown_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <exception>
 #include <map>
@@ -7,11 +8,16 @@
 #include <optional>
 
 #include "analysis/design_in_force.h"
+#include "circuit/file_replacement.h"
+#include "document/design_document.h"
+#include "ui/analysis/designer_document.h"
 #include "ui/analysis/designer_entries.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -37,14 +43,24 @@ class SynthesisRun;
 //
 // Below, "Design to a requirement" (SuggestionPanel) lists for a mask every family's least
 // order that meets it, with the window's band, load, branch next to the load and Q; "Use"
-// puts the chosen row's design into the entries and designs it.
+// puts the chosen row's design into the entries, designs it, and makes the mask the
+// requirement of every analysis window (the shared settings' mask entries). The panel shows
+// the shared mask whenever another window or a document sets one: there is one requirement.
+//
+// The window holds one design document (design_document.h) at a time: its entries and the
+// choices the analysis windows share (series, mask, tolerance analysis, span). The File
+// menu starts a new one, opens one (which designs it, so that the analysis windows show it),
+// saves it (through replacefile: a failed save leaves the file as it was and says why), and
+// lists the recent ones (recent_documents.h). The title names the document, with Qt's
+// modified mark while it differs from the document as last opened or saved; New, Open and
+// closing the window ask first what becomes of such changes: Save, Discard or Cancel.
 class FilterDesignerWindow : public QWidget {
     Q_OBJECT
 
   public:
     // `settings` (the analysis windows' shared settings, whose inductor series a coupled
-    // design chooses its inductor from) outlives the window.
-    explicit FilterDesignerWindow(const AnalysisSettings& settings, QWidget* parent = nullptr);
+    // design chooses its inductor from, and which a document holds) outlives the window.
+    explicit FilterDesignerWindow(AnalysisSettings& settings, QWidget* parent = nullptr);
 
     // Shows the window, activated and in front.
     void showdesigner();
@@ -63,9 +79,21 @@ class FilterDesignerWindow : public QWidget {
     // The last design made here; nothing before the first.
     const std::optional<FilterDesign>& lastdesign() const { return design_; }
 
+    // The document's file; empty while it was never saved.
+    const QString& documentpath() const { return documentPath_; }
+    // The entries and shared choices differ from the document as last opened or saved (or,
+    // never saved, as the window started it).
+    bool documentmodified() const;
+    // The program is about to end: while the window shows unsaved changes, asks Save,
+    // Discard or Cancel. False when the user cancels, or the save did not happen.
+    bool mayclose();
+    // The system calls a save goes through (replacefile's); the tests put faults in them.
+    void setfilesystemcalls(const FileSystemCalls& calls) { fileCalls_ = calls; }
+
   protected:
-    // Closing the window gives up a design still being tuned: a design nobody waits for
-    // never becomes the one in force.
+    // Closing the window asks about unsaved changes first; Discard takes the window back to
+    // the document as last opened or saved, without designing. It gives up a design still
+    // being tuned: a design nobody waits for never becomes the one in force.
     void closeEvent(QCloseEvent* event) override;
 
 signals:
@@ -79,8 +107,31 @@ signals:
     void suggest();
     void usesuggestion(const FilterRequest& request);
     void canceldesign();
+    void newdocument();
+    void opendocument();
+    bool savedocument();
+    bool savedocumentas();
+    void showrecentdocuments();
+    void followrequirement();
 
   private:
+    // What the user answered about unsaved changes: there were none or they are saved,
+    // they are given up, or whatever was to happen does not.
+    enum class Unsaved { Settled, Discarded, Cancelled };
+    // Asks what becomes of unsaved changes before `doing` ("closing", "opening another
+    // design"), and saves them when asked to.
+    Unsaved settleunsaved(const QString& doing);
+    void createmenu();
+    DesignerContent currentcontent() const;
+    // Puts `content` into the entries, the requirement panel and the shared choices.
+    void showcontent(const DesignerContent& content);
+    // Opens the document at `path` (asked about unsaved changes already) and designs it;
+    // a document that does not open is told in the error box and changes nothing.
+    void openfile(const QString& path);
+    // Writes the document to `path`; false, told in the error box, when it was not written.
+    bool writefile(const QString& path);
+    // The title: the window's name, the document's, and the modified mark.
+    void showtitle();
     void createcontrols();
     QLineEdit* createfield(const char* name, const QString& text, DesignerField field);
     void showmessages(const std::vector<FieldMessage>& messages);
@@ -100,13 +151,28 @@ signals:
     // Shows whether a design is being tuned: the progress, Cancel, and Design held back.
     void showrunning();
 
-    const AnalysisSettings& settings_;
+    AnalysisSettings& settings_;
     std::optional<FilterDesign> design_;
     bool refusalShown_ = false;  // the table shows the closest design of a refusal, not design_
     SynthesisRun* run_;
     DesignerEntries runningEntries_;  // what the design being tuned was asked with
     std::optional<DesignerEntries> designedEntries_;  // the entries design_ was made from
     bool inForce_ = false;                            // design_ is the design in force
+    bool designAfterCancel_ = false;  // a document opened while a design was tuned: designed once it stops
+    // The requirement the suggestion table on show was asked with.
+    std::optional<RequirementMask> suggestedMask_;
+
+    QString documentPath_;
+    DesignerContent savedContent_;  // the document as last opened or saved
+    KeptKeys keptKeys_;             // the keys of the document opened that this version does not know
+    FileSystemCalls fileCalls_ = FileSystemCalls::system();
+
+    QAction* NewAction;
+    QAction* OpenAction;
+    QMenu* RecentMenu;
+    QAction* SaveAction;
+    QAction* SaveAsAction;
+    QAction* CloseAction;
 
     QComboBox* FamilyBox;
     QComboBox* BandBox;

@@ -1,6 +1,5 @@
 #include "ui/analysis/plot_captions.h"
 
-#include "text/number_text.h"
 #include "ui/analysis/figure_text.h"
 
 namespace tarvo {
@@ -19,12 +18,12 @@ QString partcount(const Ladder& ladder) {
 }
 
 QString ladderwhere(const Ladder& ladder) {
+    // A heading's figures to the digits a person reads, not to the last one.
     if (twosided(ladder.band)) {
-        return cutoffcaption(ladder.band) + QStringLiteral(" ") + text(formatgeneral(ladder.edges.lowerMhz)) +
-               QStringLiteral(" and ") + text(formatgeneral(ladder.edges.upperMhz)) + QStringLiteral(" MHz");
+        return cutoffcaption(ladder.band) + QStringLiteral(" ") + shortnumber(ladder.edges.lowerMhz) +
+               QStringLiteral(" and ") + shortnumber(ladder.edges.upperMhz) + QStringLiteral(" MHz");
     }
-    return cutoffcaption(ladder.band) + QStringLiteral(" ") + text(formatgeneral(ladder.cutoffMhz)) +
-           QStringLiteral(" MHz");
+    return cutoffcaption(ladder.band) + QStringLiteral(" ") + shortnumber(ladder.cutoffMhz) + QStringLiteral(" MHz");
 }
 
 QString responsenote(const DesignInForce& design, const StandardValueChoice& series) {

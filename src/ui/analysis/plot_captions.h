@@ -18,7 +18,8 @@ QString laddername(const Ladder& ladder);
 // What laddername counts: "5 elements", "1 element", "5 resonators".
 QString partcount(const Ladder& ladder);
 
-// Where the design lies: "3 dB cutoff 10 MHz", "3 dB edges 95 and 105 MHz".
+// Where the design lies: "3 dB cutoff 10 MHz", "3 dB edges 95 and 105 MHz", each figure to
+// 6 significant digits ("3 dB cutoff 10.7183 MHz").
 QString ladderwhere(const Ladder& ladder);
 
 // The note under the response plot: the losses drawn (inductorlossnote) and, with a series

@@ -74,10 +74,7 @@ QString designtitle(const Ladder& ladder) {
 
 }  // namespace
 
-SweepSpan SpanChoice::spanfor(const Ladder& ladder) const {
-    if (followCutoff) return defaultspan(ladder, scale, points);
-    return {startMhz, stopMhz, points, scale};
-}
+SweepSpan ResponseWindow::spanfor(const Ladder& ladder) const { return settings_.span().spanfor(ladder); }
 
 ResponseWindow::ResponseWindow(AnalysisSettings& settings, DesignDriver& driver, QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings), driver_(driver) {
@@ -206,6 +203,7 @@ void ResponseWindow::redraw() {
     shownSpan_.reset();
     drawnSeries_ = settings_.series();
     drawnEntries_ = settings_.maskentries();
+    drawnSpan_ = settings_.span();
     showreadout(-1);
     if (!design_) {
         Chart->showmessage(QStringLiteral("No design yet"),
@@ -220,7 +218,7 @@ void ResponseWindow::redraw() {
         const Ladder ladder = designladder(*design_);
         // The check does not depend on the span: a span that cannot be swept still leaves it.
         checkladder(ladder);
-        shownSpan_ = choice_.spanfor(ladder);
+        shownSpan_ = drawnSpan_.spanfor(ladder);
         sweep_ = sweepresponse(ladder, *shownSpan_);
         PlotComparison comparison;
         if (drawnSeries_.anychosen()) {
@@ -291,8 +289,8 @@ void ResponseWindow::showcheck() {
 void ResponseWindow::showchoice() {
     const QSignalBlocker blockDefault(DefaultSpanBox);
     const QSignalBlocker blockLogarithmic(LogarithmicBox);
-    DefaultSpanBox->setChecked(choice_.followCutoff);
-    LogarithmicBox->setChecked(choice_.scale == FrequencyScale::Logarithmic);
+    DefaultSpanBox->setChecked(drawnSpan_.followscutoff());
+    LogarithmicBox->setChecked(drawnSpan_.scale == FrequencyScale::Logarithmic);
     shownStart_ = shownSpan_ ? text(formatgeneral(shownSpan_->startMhz)) : QString();
     shownStop_ = shownSpan_ ? text(formatgeneral(shownSpan_->stopMhz)) : QString();
     StartEdit->setText(shownStart_);
@@ -300,7 +298,7 @@ void ResponseWindow::showchoice() {
     // The leading digits matter most: "3.33333333333333" shows from its start.
     StartEdit->setCursorPosition(0);
     StopEdit->setCursorPosition(0);
-    PointsEdit->setText(text(formatinteger(choice_.points)));
+    PointsEdit->setText(text(formatinteger(drawnSpan_.points)));
     for (QWidget* spanControl : std::initializer_list<QWidget*>{StartEdit, StopEdit, PointsEdit, ApplySpanButton}) {
         spanControl->setEnabled(design_.has_value());
     }
@@ -316,17 +314,19 @@ void ResponseWindow::choose(const SpanChoice& candidate) {
         const Ladder ladder = designladder(*design_);
         checkspan(ladder, candidate.spanfor(ladder));
     }
-    choice_ = candidate;
-    redraw();
+    // The other windows (the netlist, the design sheet, a document) follow the span too;
+    // the window redraws when it changes, and again for the same span, as asked.
+    const bool same = candidate == settings_.span();
+    settings_.setspan(candidate);
+    if (same) redraw();
 }
 
 void ResponseWindow::applyspan() {
     runguarded(this, [this] {
-        SpanChoice candidate = choice_;
+        SpanChoice candidate = settings_.span();
         candidate.points = parseinteger(PointsEdit->text().toStdString());
         // Fields left as the window wrote them keep the span as it is, following the cutoff or not.
         if (StartEdit->text() != shownStart_ || StopEdit->text() != shownStop_) {
-            candidate.followCutoff = false;
             candidate.startMhz = static_cast<double>(parsereal(StartEdit->text().toStdString()));
             candidate.stopMhz = static_cast<double>(parsereal(StopEdit->text().toStdString()));
         }
@@ -339,10 +339,12 @@ void ResponseWindow::applyspan() {
 
 void ResponseWindow::followcutoff(bool follow) {
     runguarded(this, [this, follow] {
-        SpanChoice candidate = choice_;
-        candidate.followCutoff = follow;
-        // Letting go of the default span keeps the span on the screen, now fixed.
-        if (!follow && shownSpan_) {
+        SpanChoice candidate = settings_.span();
+        if (follow) {
+            candidate.startMhz.reset();
+            candidate.stopMhz.reset();
+        } else if (shownSpan_) {
+            // Letting go of the default span keeps the span on the screen, now fixed.
             candidate.startMhz = shownSpan_->startMhz;
             candidate.stopMhz = shownSpan_->stopMhz;
         }
@@ -353,7 +355,7 @@ void ResponseWindow::followcutoff(bool follow) {
 
 void ResponseWindow::uselogarithmicscale(bool logarithmic) {
     runguarded(this, [this, logarithmic] {
-        SpanChoice candidate = choice_;
+        SpanChoice candidate = settings_.span();
         candidate.scale = logarithmic ? FrequencyScale::Logarithmic : FrequencyScale::Linear;
         choose(candidate);
     });
@@ -447,7 +449,10 @@ void ResponseWindow::followdefaultmask(bool follow) {
 }
 
 void ResponseWindow::followsettings() {
-    if (settings_.series() == drawnSeries_ && settings_.maskentries() == drawnEntries_) return;
+    if (settings_.series() == drawnSeries_ && settings_.maskentries() == drawnEntries_ &&
+        settings_.span() == drawnSpan_) {
+        return;
+    }
     redraw();
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/ladder.h"
 #include "analysis/ladder_response.h"
 #include "analysis/design_in_force.h"
+#include "ui/analysis/analysis_settings.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +19,6 @@ class QPushButton;
 
 namespace tarvo {
 
-class AnalysisSettings;
 class DesignDriver;
 class MaskFields;
 class OrderPanel;
@@ -26,19 +26,6 @@ class PartsTable;
 class ResponseChartView;
 class SeriesControls;
 class VerdictView;
-
-// How the window chooses the frequencies of its sweep.
-struct SpanChoice {
-    bool followCutoff = true;  // the default span of each design's cutoff
-    double startMhz = 0;       // the span entered, when not following the cutoff
-    double stopMhz = 0;
-    int points = kDefaultSweepPoints;
-    FrequencyScale scale = FrequencyScale::Linear;
-
-    // The sweep for `ladder`: defaultspan's while following the cutoff, otherwise the span
-    // entered; with the chosen points and scale either way.
-    SweepSpan spanfor(const Ladder& ladder) const;
-};
 
 // The "Frequency Response" window: the response of the last design, S21 and S11 in dB
 // against frequency, with the group delay on demand, a readout of the point under the
@@ -71,8 +58,9 @@ public:
     // be drawn is told in the window, in place of the plot.
     void showdesign(const DesignInForce& design);
 
-    // The sweep that the window draws, and that the netlist export uses, for `ladder`.
-    SweepSpan spanfor(const Ladder& ladder) const { return choice_.spanfor(ladder); }
+    // The sweep that the window draws, and that the netlist export uses, for `ladder`: the
+    // shared settings' span.
+    SweepSpan spanfor(const Ladder& ladder) const;
 
     // Shows the window, activated and in front.
     void showresponse();
@@ -94,8 +82,9 @@ private slots:
 
 private:
     void createcontrols();
-    // Takes `candidate` and draws with it when the design's ladder can be swept with it;
-    // otherwise throws what checkspan throws and keeps the choice in force.
+    // Takes `candidate` into the shared settings and draws with it when the design's ladder
+    // can be swept with it; otherwise throws what checkspan throws and keeps the choice in
+    // force.
     void choose(const SpanChoice& candidate);
     // Sweeps the design with the choice in force and draws it, or tells why it cannot.
     void redraw();
@@ -115,13 +104,13 @@ private:
     AnalysisSettings& settings_;
     DesignDriver& driver_;
     std::optional<DesignInForce> design_;
-    SpanChoice choice_;
     std::vector<ResponsePoint> sweep_;     // as drawn; empty when nothing is
     std::vector<ResponsePoint> standardSweep_;  // of the standard-value ladder, as drawn; empty when none is
     std::optional<DesignCheck> check_;     // of the last design with the settings drawn
     QString checkProblem_;                 // why there is no check, when there is a design
     StandardValueChoice drawnSeries_;      // the settings last drawn
     MaskEntries drawnEntries_;
+    SpanChoice drawnSpan_;
     std::optional<SweepSpan> shownSpan_;  // of the last sweep, drawn or refused; nothing before a design
     QString shownStart_;  // the span fields' texts as the window last wrote them
     QString shownStop_;

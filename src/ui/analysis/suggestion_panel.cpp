@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "text/number_text.h"
+#include "ui/analysis/designer_entries.h"
 #include "ui/analysis/figure_text.h"
 #include "ui/common/verdict_colours.h"
 #include "ui/common/window_controls.h"
@@ -137,6 +138,29 @@ void SuggestionPanel::setband(BandType band) {
     fields_[PassUpper]->setVisible(twoSided);
     fields_[StopUpper]->setVisible(twoSided);
     if (!typed_) startfields(band);
+    forget();
+}
+
+void SuggestionPanel::showmask(const MaskEntries& entries) {
+    const auto show = [this](Field field, const std::optional<double>& figure) {
+        if (figure) fields_[field]->setText(text(fieldtext(*figure)));
+        // The leading digits matter most: a figure to its last digit shows from its start.
+        fields_[field]->setCursorPosition(0);
+    };
+    show(PassEdge, entries.passEdgeMhz);
+    show(PassLoss, entries.passLossMaxDb);
+    show(StopEdge, entries.stopEdgeMhz);
+    show(StopAttenuation, entries.stopAttenuationMinDb);
+    show(PassUpper, entries.passUpperMhz);
+    show(StopUpper, entries.stopUpperMhz);
+    fields_[ReturnLoss]->setText(entries.returnLossMinDb ? text(fieldtext(*entries.returnLossMinDb)) : QString());
+    typed_ = true;
+    forget();
+}
+
+void SuggestionPanel::restart() {
+    typed_ = false;
+    startfields(band_);
     forget();
 }
 

@@ -36,6 +36,14 @@ public:
     // types into them.
     void setband(BandType band);
 
+    // Shows the requirement in force elsewhere (the response window's mask, a document's) in
+    // the fields: each figure it gives, to its last digit; no return-loss limit as an empty
+    // field. Figures it leaves to the design keep their texts. From then on the band no
+    // longer refills the fields, as after typing into them; a table on show goes.
+    void showmask(const MaskEntries& entries);
+    // The fields as they start for the band, refilled by it again; no table.
+    void restart();
+
     // The mask the fields hold, for the band last set. Throws ConversionError for a text that
     // does not read as a number; an empty return-loss field sets no limit.
     RequirementMask enteredmask() const;

@@ -93,12 +93,8 @@ ToleranceWindow::ToleranceWindow(AnalysisSettings& settings, QWidget* parent)
     resize(1320, 900);
 
     // Before any run the fields start from the analysis's own defaults.
-    const ToleranceSettings start = settings_.tolerance().value_or(ToleranceSettings{});
-    CapacitorToleranceEdit->setText(text(formatgeneral(start.capacitorTolerancePercent)));
-    InductorToleranceEdit->setText(text(formatgeneral(start.inductorTolerancePercent)));
-    DistributionBox->setCurrentIndex(start.distribution == ToleranceDistribution::Gaussian ? 1 : 0);
-    TrialsEdit->setText(QString::number(start.trials));
-    SeedEdit->setText(QString::number(start.seed));
+    shownTolerance_ = settings_.tolerance();
+    showtolerancesettings(settings_.tolerance().value_or(ToleranceSettings{}));
 
     connect(&settings_, &AnalysisSettings::changed, this, &ToleranceWindow::followsettings);
     connect(run_, &ToleranceRun::progressed, this, &ToleranceWindow::showprogress);
@@ -281,9 +277,22 @@ void ToleranceWindow::showdesign(const DesignInForce& design) {
     showresults();
 }
 
+void ToleranceWindow::showtolerancesettings(const ToleranceSettings& settings) {
+    CapacitorToleranceEdit->setText(text(formatgeneral(settings.capacitorTolerancePercent)));
+    InductorToleranceEdit->setText(text(formatgeneral(settings.inductorTolerancePercent)));
+    DistributionBox->setCurrentIndex(settings.distribution == ToleranceDistribution::Gaussian ? 1 : 0);
+    TrialsEdit->setText(QString::number(settings.trials));
+    SeedEdit->setText(QString::number(settings.seed));
+}
+
 void ToleranceWindow::followsettings() {
     if (running_ && running_->basis != currentbasis()) {
         cancelwith(QStringLiteral("Cancelled: the series or the mask changed"));
+    }
+    // Settings from elsewhere (a design document): the fields show them; none, the defaults.
+    if (settings_.tolerance() != shownTolerance_) {
+        shownTolerance_ = settings_.tolerance();
+        showtolerancesettings(settings_.tolerance().value_or(ToleranceSettings{}));
     }
     showmask();
     showresults();
@@ -362,6 +371,8 @@ void ToleranceWindow::run() {
         takemaskentries();
         const DesignCheck check = checkdesign(designladder(*design_), settings_.series(), settings_.maskentries());
         if (!check.mask) throw AnalysisError("The design has no elements to analyse");
+        // The fields hold what the run reads: they keep their texts.
+        shownTolerance_ = settings;
         settings_.settolerance(settings);
         const ToleranceJob job{check.analysed, *check.mask, settings, envelopespan(check.analysed, *check.mask)};
         running_ = Running{currentbasis(), check.analysed, *check.mask};

@@ -114,6 +114,8 @@ private:
     void takemaskentries();
     // The mask fields as the shared settings give the mask in force for the design.
     void showmask();
+    // The tolerance fields as `settings` has them.
+    void showtolerancesettings(const ToleranceSettings& settings);
     void showresults();
     void showrunstate();
     // Asks a run going to stop, with `why` as the note it ends with; nothing when no run
@@ -127,6 +129,9 @@ private:
     std::optional<Running> running_;
     QElapsedTimer runClock_;
     QString cancelNote_;  // the note a run being cancelled ends with
+    // The shared tolerance settings the fields last showed or were run with: others (a
+    // document opened) change the fields, the window's own runs do not write them again.
+    std::optional<ToleranceSettings> shownTolerance_;
     std::optional<Shown> shown_;
     QString lastPicturePath_;
     QString lastTrialsPath_;

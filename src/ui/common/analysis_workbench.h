@@ -43,11 +43,15 @@ public:
     virtual void showtolerance() = 0;
     // "Export SPICE netlist...": the netlist of the last design, with the standard values
     // of the shared series when one is chosen, over the response window's span (the
-    // default span when that window was never opened).
+    // default span until the user or a document gives one).
     virtual void exportspicenetlist() = 0;
     // "Export Design Sheet (PDF)...": the one-page design sheet of the last design, with the
     // shared series and mask and the response window's span, on the locale's paper.
     virtual void exportdesignsheet() = 0;
+
+    // The program is about to end: the Filter Designer asks what becomes of its unsaved
+    // changes (Save, Discard, Cancel). False when the user keeps the program running.
+    virtual bool mayclose() { return true; }
 };
 
 // The analysis windows for `mainWindow`, whose children they become, and which they

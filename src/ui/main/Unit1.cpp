@@ -26,7 +26,7 @@
 #include "ui/main/circuit_save_dialog.h"
 #include "ui/main/form_controls.h"
 #include "ui/main/list_memo.h"
-#include "ui/main/menu_shortcut_priority.h"
+#include "ui/common/menu_shortcut_priority.h"
 
 namespace tarvo {
 namespace {
@@ -393,6 +393,11 @@ void Tform1::returnfromabout() {
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
+    // A design document with unsaved changes is the user's to save or give up first.
+    if (workbench_ && !workbench_->mayclose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // The main window's closing ends the run at once, whatever else is open.
     if (event->isAccepted()) QCoreApplication::quit();

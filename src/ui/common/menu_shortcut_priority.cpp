@@ -1,4 +1,4 @@
-#include "ui/main/menu_shortcut_priority.h"
+#include "ui/common/menu_shortcut_priority.h"
 
 #include <QAction>
 #include <QKeyEvent>

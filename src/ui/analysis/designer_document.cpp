@@ -1,0 +1,41 @@
+#include "ui/analysis/designer_document.h"
+
+namespace tarvo {
+
+SpanChoice spanchoiceof(const SpanEntries& span) { return {span.startMhz, span.stopMhz, span.points, span.scale}; }
+
+SpanEntries spanentriesof(const SpanChoice& span) { return {span.startMhz, span.stopMhz, span.points, span.scale}; }
+
+std::variant<DesignDocument, std::vector<FieldMessage>> documentof(const DesignerContent& content,
+                                                                   const KeptKeys& kept) {
+    auto request = requestfromentries(content.entries);
+    if (auto* messages = std::get_if<std::vector<FieldMessage>>(&request)) return std::move(*messages);
+    DesignDocument document;
+    document.request = std::get<FilterRequest>(request);
+    const SharedChoices& choices = content.choices;
+    if (choices.maskEntries != MaskEntries{}) document.mask = choices.maskEntries;
+    document.standardValues = choices.series;
+    document.tolerance = choices.tolerance;
+    if (document.tolerance) document.tolerance->threads = 0;  // not stored: the results do not depend on it
+    document.span = spanentriesof(choices.span);
+    document.kept = kept;
+    return document;
+}
+
+DesignerContent contentof(const DesignDocument& document) {
+    DesignerContent content;
+    const FilterRequest& request = document.request;
+    content.entries = entriesof(request, DesignerEntries{});
+    if (request.topology == Topology::Coupled && request.coupled.resonatorNh) {
+        content.entries.resonatorNh = fieldtext(*request.coupled.resonatorNh);
+    }
+    content.choices.series = document.standardValues;
+    content.choices.maskEntries = document.mask.value_or(MaskEntries{});
+    content.choices.tolerance = document.tolerance;
+    content.choices.span = spanchoiceof(document.span);
+    // Not typed in the designer: the analysis windows' inductor series, as entries() reads it.
+    content.entries.inductorSeries = content.choices.series.inductorSeries;
+    return content;
+}
+
+}  // namespace tarvo
