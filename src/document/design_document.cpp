@@ -523,7 +523,9 @@ json designjson(const FilterRequest& request, const json& kept) {
 json maskjson(const std::optional<MaskEntries>& mask, BandType band, const json& kept) {
     if (!mask) return nullptr;
     const auto edge = [&](const std::optional<double>& lower, const std::optional<double>& upper) {
-        return twosided(band) ? json::array({ornull(lower), ornull(upper)}) : ornull(lower);
+        // A band's pair, null when neither edge is entered.
+        if (!twosided(band) || (!lower && !upper)) return ornull(lower);
+        return json::array({ornull(lower), ornull(upper)});
     };
     json object = json::object();
     object["pass_mhz"] = edge(mask->passEdgeMhz, mask->passUpperMhz);
