@@ -5,6 +5,7 @@
 #include "analysis/coupled_design.h"
 #include "calc/memory_window.h"
 #include "cli/family_options.h"
+#include "synthesis/band_words.h"
 #include "synthesis/synthesis_error.h"
 #include "text/checked_arithmetic.h"
 #include "text/decimal_separator.h"
@@ -12,23 +13,6 @@
 
 namespace tarvo::cli {
 namespace {
-
-struct BandWord {
-    const char* word;
-    BandType band;
-};
-
-constexpr BandWord kBands[] = {{"lowpass", BandType::LowPass},
-                               {"highpass", BandType::HighPass},
-                               {"bandpass", BandType::BandPass},
-                               {"bandstop", BandType::BandStop}};
-
-std::optional<BandType> bandword(const std::string& word) {
-    for (const BandWord& entry : kBands) {
-        if (word == entry.word) return entry.band;
-    }
-    return std::nullopt;
-}
 
 std::optional<double> edgeoption(const char* name, const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -83,15 +67,13 @@ double realoption(const char* name, const std::optional<std::string>& text, cons
 }
 
 const char* bandwordof(BandType band) {
-    for (const BandWord& entry : kBands) {
-        if (entry.band == band) return entry.word;
-    }
-    return "";
+    // bandword's words are string literals, so their data ends in a NUL.
+    return bandword(band).data();
 }
 
 BandType bandof(const CliOptions& options) {
     if (options.bandText) {
-        if (const std::optional<BandType> band = bandword(*options.bandText)) return *band;
+        if (const std::optional<BandType> band = bandfromword(*options.bandText)) return *band;
     }
     return options.highPass ? BandType::HighPass : BandType::LowPass;
 }
@@ -101,7 +83,7 @@ bool synthesises(const CliOptions& options) {
 }
 
 void checkbandoptions(const CliOptions& options) {
-    if (options.bandText && !bandword(*options.bandText)) {
+    if (options.bandText && !bandfromword(*options.bandText)) {
         throw UsageError("--band " + inquotes(*options.bandText) + " is none of lowpass, highpass, bandpass, bandstop");
     }
     const BandType band = bandof(options);

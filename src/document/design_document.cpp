@@ -14,6 +14,7 @@
 
 #include "analysis/coupled_design.h"
 #include "analysis/requirement_mask.h"
+#include "synthesis/band_words.h"
 #include "synthesis/denormalise.h"
 #include "synthesis/synthesis_error.h"
 #include "tarvo_version.h"
@@ -25,24 +26,6 @@ using json = nlohmann::ordered_json;
 
 // The largest file read as a document: a design document is a few kilobytes.
 constexpr std::size_t kLargestDocumentBytes = 16 * 1024 * 1024;
-
-struct BandWord {
-    const char* word;
-    BandType band;
-};
-
-// The words of tarvo-cli's --band and its JSON report.
-constexpr BandWord kBands[] = {{"lowpass", BandType::LowPass},
-                               {"highpass", BandType::HighPass},
-                               {"bandpass", BandType::BandPass},
-                               {"bandstop", BandType::BandStop}};
-
-const char* bandword(BandType band) {
-    for (const BandWord& entry : kBands) {
-        if (entry.band == band) return entry.word;
-    }
-    return "";
-}
 
 // The value as the message shows it: its JSON text, cut short.
 std::string shown(const json& value) {
@@ -333,10 +316,7 @@ FilterRequest readdesign(Section& design, StandardValueChoice standardValues) {
         design.fail("family", inquotedjson(familyWord) + " is none of butterworth, chebyshev, bessel, legendre, elliptic");
     }
     const std::string bandText = design.text("band", design.need("band"));
-    std::optional<BandType> band;
-    for (const BandWord& entry : kBands) {
-        if (bandText == entry.word) band = entry.band;
-    }
+    const std::optional<BandType> band = bandfromword(bandText);
     if (!band) design.fail("band", inquotedjson(bandText) + " is none of lowpass, highpass, bandpass, bandstop");
     PrototypeRequest& prototype = request.prototype;
     prototype.family = *family;
@@ -502,7 +482,7 @@ json designjson(const FilterRequest& request, const json& kept) {
     const bool twoSided = twosided(ladder.band.band);
     json design = json::object();
     design["family"] = std::string(familyword(prototype.family));
-    design["band"] = bandword(ladder.band.band);
+    design["band"] = std::string(bandword(ladder.band.band));
     design["n"] = prototype.order;
     design["ripple_db"] = hasripple(prototype.family) ? static_cast<double>(prototype.rippleDb) : 0.0;
     design["cutoff_mhz"] = twoSided ? json(nullptr) : json(ladder.band.cutoffMhz);
@@ -523,7 +503,9 @@ json designjson(const FilterRequest& request, const json& kept) {
 json maskjson(const std::optional<MaskEntries>& mask, BandType band, const json& kept) {
     if (!mask) return nullptr;
     const auto edge = [&](const std::optional<double>& lower, const std::optional<double>& upper) {
-        return twosided(band) ? json::array({ornull(lower), ornull(upper)}) : ornull(lower);
+        // A band's pair, null when neither edge is entered.
+        if (!twosided(band) || (!lower && !upper)) return ornull(lower);
+        return json::array({ornull(lower), ornull(upper)});
     };
     json object = json::object();
     object["pass_mhz"] = edge(mask->passEdgeMhz, mask->passUpperMhz);
