@@ -30,7 +30,8 @@ struct OptionSpec {
     Needs needs = Needs::Nothing;
 };
 
-constexpr std::array<OptionSpec, 52> kOptions = {{
+// Sized by its rows, so that adding an option is adding a row.
+constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -85,7 +86,7 @@ constexpr std::array<OptionSpec, 52> kOptions = {{
     {"--resonator-nh", &CliOptions::resonatorNhText},
     {"--open", &CliOptions::openPath},
     {"--save-design", &CliOptions::saveDesignPath, Needs::Design},
-}};
+});
 
 bool given(const CliOptions& options, const OptionSpec& option) {
     if (const auto* flag = std::get_if<FlagMember>(&option.member)) return options.*(*flag);

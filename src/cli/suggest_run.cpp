@@ -29,17 +29,17 @@ GivenOption option(const char* name, Member member) {
 }
 
 // What the table chooses for each row.
-const std::array<GivenOption, 11> kChosen = {
+const auto kChosen = std::to_array<GivenOption>({
     option("--open", &CliOptions::openPath),
     option("--family", &CliOptions::familyText),        option("--n", &CliOptions::elementCountText),
     option("--ripple", &CliOptions::rippleDbText),      option("--elliptic-db", &CliOptions::ellipticDbText),
     option("--cutoff", &CliOptions::cutoffMhzText),     option("--lower-mhz", &CliOptions::lowerEdgeMhzText),
     option("--upper-mhz", &CliOptions::upperEdgeMhzText), option("--center-mhz", &CliOptions::centreMhzText),
     option("--bandwidth-mhz", &CliOptions::bandwidthMhzText), option("--suggest-n", &CliOptions::suggestOrder),
-};
+});
 
 // What needs a design, which the table does not make.
-const std::array<GivenOption, 24> kDesignOnly = {
+const auto kDesignOnly = std::to_array<GivenOption>({
     option("--table-only", &CliOptions::tableOnly),
     option("--save-design", &CliOptions::saveDesignPath),
     option("--save", &CliOptions::savePath),
@@ -64,7 +64,7 @@ const std::array<GivenOption, 24> kDesignOnly = {
     option("--resonator-nh", &CliOptions::resonatorNhText),
     option("--require-pass", &CliOptions::requirePass),
     option("--at-mhz", &CliOptions::spotFrequenciesMhzText),
-};
+});
 
 }  // namespace
 
