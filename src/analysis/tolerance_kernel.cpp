@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/mask_rules.h"
 #include "analysis/vector_width.h"
 
