@@ -392,11 +392,11 @@ std::unique_ptr<ShapeTuning> tuningfor(CoupledShape shape, const Design& design)
 }  // namespace
 
 void checkcoupledrequest(const LowPassPrototype& prototype, const LadderRequest& request, const CoupledChoice& choice) {
-    if (request.band.band != BandType::BandPass) {
+    if (!takesCoupledTopology(request.band.band)) {
         throw SynthesisError("A coupled-resonator design is a band pass", DesignEntry::BandType);
     }
     checkband(request.band);
-    if (!prototype.approximation.zeros.empty() || prototype.request.family == Family::Elliptic) {
+    if (!prototype.approximation.zeros.empty() || familyTraits(prototype.request.family).transmissionZeros) {
         throw SynthesisError("A coupled-resonator band pass is made from an all-pole prototype: Butterworth, "
                              "Chebyshev, Bessel or Legendre");
     }

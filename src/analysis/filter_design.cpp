@@ -55,7 +55,7 @@ FilterDesign synthesizefilter(const FilterRequest& request, std::stop_token stop
     if (request.topology == Topology::Coupled) return coupleddesign(request, prototype, stop);
     FilterDesign design{request, prototype, denormalise(prototype, request.ladder)};
     checkapproximation(design.ladder, design.prototype, request.ladder.band);
-    if (request.prototype.family == Family::Elliptic) checkelliptic(design.ladder, design.prototype, request.ladder.band);
+    if (familyTraits(request.prototype.family).transmissionZeros) checkelliptic(design.ladder, design.prototype, request.ladder.band);
     return design;
 }
 

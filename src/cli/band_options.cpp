@@ -42,14 +42,14 @@ void checktopologyoptions(const CliOptions& options, BandType band) {
         throw UsageError("--topology " + inquotes(*options.topologyText) + " is neither classical nor coupled");
     }
     const bool coupled = topologyof(options) == Topology::Coupled;
-    if (coupled && band != BandType::BandPass) {
+    if (coupled && !takesCoupledTopology(band)) {
         throw UsageError("--topology coupled is a band pass, not a " + std::string(bandname(band)) +
                          ": give --band bandpass");
     }
     if (options.resonatorNhText && !coupled) {
         throw UsageError("--resonator-nh is the inductor of the coupled resonators: give --topology coupled");
     }
-    if (coupled && options.seriesFirst) {
+    if (options.seriesFirst && !choosesFirstBranch(topologyof(options))) {
         throw UsageError("--series chooses the first branch of the classical ladder; a coupled-resonator band pass "
                          "has a series capacitor at each end");
     }
@@ -152,7 +152,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
     const Family family = given.value_or(rippleDb == 0 ? Family::Butterworth : Family::Chebyshev);
     request.prototype.family = family;
     request.prototype.rippleDb = hasripple(family) ? rippleDb : 0;
-    if (family == Family::Elliptic) request.prototype.stopbandDb = realoption("--elliptic-db", options.ellipticDbText, "");
+    if (takesStopband(family)) request.prototype.stopbandDb = realoption("--elliptic-db", options.ellipticDbText, "");
 
     LadderRequest& ladder = request.ladder;
     ladder.band.band = bandof(options);
