@@ -166,7 +166,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
             ladder.band.edges = edgesfromcentre(*edgeoption("--center-mhz", options.centreMhzText),
                                                 *edgeoption("--bandwidth-mhz", options.bandwidthMhzText));
         }
-        checkband(ladder.band);
+        const CheckedBand checkedBand(ladder.band);
         ladder.loadOhms = realoption("--load", options.loadOhmsText, startuptext(Field::Edit5));
         ladder.shuntFirst = !options.seriesFirst;
         ladder.inductorQ = readinductorq(options.inductorQText.value_or(startuptext(Field::Edit7)));
@@ -186,7 +186,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
         if (request.topology == Topology::Coupled) {
             checkcoupledrequest(prototype, ladder, request.coupled);
         } else {
-            denormalise(prototype, ladder);
+            denormalise(prototype, CheckedLadderRequest(checkedBand, ladder));
         }
     } catch (const SynthesisError& error) {
         throw UsageError(error.message());
