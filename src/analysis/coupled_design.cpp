@@ -389,14 +389,15 @@ std::unique_ptr<ShapeTuning> tuningfor(CoupledShape shape, const Design& design)
     return std::make_unique<EdgesOnly>(design);
 }
 
-}  // namespace
+// A coupled design is a band pass only (takesCoupledTopology).
+void checkcoupledband(BandType band) {
+    if (!takesCoupledTopology(band)) throw SynthesisError("A coupled-resonator design is a band pass", DesignEntry::BandType);
+}
 
-void checkcoupledrequest(const LowPassPrototype& prototype, const LadderRequest& request, const CoupledChoice& choice) {
-    if (request.band.band != BandType::BandPass) {
-        throw SynthesisError("A coupled-resonator design is a band pass", DesignEntry::BandType);
-    }
-    checkband(request.band);
-    if (!prototype.approximation.zeros.empty() || prototype.request.family == Family::Elliptic) {
+// What the coupled design refuses beyond the band: the prototype, the terminations and the
+// entered inductor.
+void checkcoupledparts(const LowPassPrototype& prototype, const LadderRequest& request, const CoupledChoice& choice) {
+    if (!prototype.approximation.zeros.empty() || familyTraits(prototype.request.family).transmissionZeros) {
         throw SynthesisError("A coupled-resonator band pass is made from an all-pole prototype: Butterworth, "
                              "Chebyshev, Bessel or Legendre");
     }
@@ -409,6 +410,14 @@ void checkcoupledrequest(const LowPassPrototype& prototype, const LadderRequest&
     if (choice.resonatorNh && !(std::isfinite(*choice.resonatorNh) && *choice.resonatorNh > 0)) {
         throw SynthesisError("The resonator inductance must be above 0 nH", DesignEntry::ResonatorInductor);
     }
+}
+
+}  // namespace
+
+void checkcoupledrequest(const LowPassPrototype& prototype, const LadderRequest& request, const CoupledChoice& choice) {
+    checkcoupledband(request.band.band);
+    checkband(request.band);
+    checkcoupledparts(prototype, request, choice);
 }
 
 namespace {
@@ -536,9 +545,12 @@ const char* coupledshapename(CoupledShape shape) {
     return "";
 }
 
-CoupledDesign designcoupled(const LowPassPrototype& prototype, const LadderRequest& request,
+CoupledDesign designcoupled(const LowPassPrototype& prototype, const CheckedBand& band, const LadderRequest& entered,
                             const CoupledChoice& choice, std::stop_token stop) {
-    checkcoupledrequest(prototype, request, choice);
+    checkcoupledband(band.request().band);
+    LadderRequest request = entered;
+    request.band = band.request();
+    checkcoupledparts(prototype, request, choice);
     const BandEdges& edges = request.band.edges;
     const long double centreMhz = centreof(edges);
     const long double passband = passbandfraction(prototype, edges);

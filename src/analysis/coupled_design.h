@@ -107,14 +107,15 @@ struct CoupledDesign {
 // and targetsReached false: when the tuning cannot reach the entered band, the design of the
 // widest band it reached. (synthesizefilter refuses it, showing it as the closest design.)
 //
-// Throws SynthesisError for a band other than a band pass, an order above
+// `band` is the request's band, checked where the request was made; request.band is not
+// read. Throws SynthesisError for a band other than a band pass, an order above
 // kLargestCoupledOrder, a load or Q not above 0, an entered inductor not above 0, and when
 // not even the narrowest start can be tuned (for example an inductor so small that the ends
 // cannot be matched; for a Balanced choice, with none of its candidates).
 //
 // `stop` lets a window drop a design it no longer wants: asked to stop, the tuning throws
 // DesignStopped before its next stage (a stage takes milliseconds).
-CoupledDesign designcoupled(const LowPassPrototype& prototype, const LadderRequest& request,
+CoupledDesign designcoupled(const LowPassPrototype& prototype, const CheckedBand& band, const LadderRequest& request,
                             const CoupledChoice& choice, std::stop_token stop = {});
 
 // A design given up because its caller asked it to stop: no failure of the design, and

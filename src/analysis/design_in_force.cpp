@@ -21,10 +21,10 @@ DesignFacts designfacts(const DesignInForce& design) {
         facts.band = request.ladder.band.band;
         facts.order = request.prototype.order;
         facts.rippleDb = hasripple(request.prototype.family) ? static_cast<double>(request.prototype.rippleDb) : 0;
-        if (facts.family == Family::Elliptic) facts.stopbandDb = static_cast<double>(request.prototype.stopbandDb);
+        if (takesStopband(request.prototype.family)) facts.stopbandDb = static_cast<double>(request.prototype.stopbandDb);
         facts.inductorQ = request.ladder.inductorQ;
         facts.topology = request.topology;
-        facts.shuntFirst = request.topology == Topology::Coupled ? false : request.ladder.shuntFirst;
+        facts.shuntFirst = choosesFirstBranch(request.topology) && request.ladder.shuntFirst;
         return facts;
     }
     const DesignSnapshot& snapshot = *design.mainWindow;

@@ -21,9 +21,6 @@ constexpr double kMarginToleranceDb = 1e-12;
 // the loss at the passband edge would reach 0.
 constexpr double kHighestMarginPart = 1 - 1e-9;
 
-constexpr Family kFamilies[] = {Family::Butterworth, Family::Chebyshev, Family::Bessel, Family::Legendre,
-                                Family::Elliptic};
-
 // The mask as the prototype sees it: the transformation that puts the passband edge(s) at
 // prototype frequency 1, the harder stopband edge's prototype frequency, and the levels.
 struct PrototypeMask {
@@ -79,11 +76,11 @@ class Placement {
 public:
     Placement(const PrototypeMask& mask, Family family, int order) : mask_(mask), family_(family), order_(order) {
         checkorder({family, order, 0, 0});
-        if (family == Family::Elliptic && mask.stopDb > kLargestStopbandDb) {
+        if (takesStopband(family) && mask.stopDb > kLargestStopbandDb) {
             throw SynthesisError("The stopband attenuation of an Elliptic filter must be at most 200 dB",
                                  DesignEntry::StopbandAttenuation);
         }
-        if (family != Family::Chebyshev && family != Family::Elliptic) loss_.emplace(PrototypeRequest{family, order, 0, 0});
+        if (!hasripple(family)) loss_.emplace(PrototypeRequest{family, order, 0, 0});
     }
 
     // The largest margin the order allows, or nothing when it cannot meet the mask even with
@@ -223,7 +220,8 @@ SuggestionTable suggestdesigns(const SuggestionQuestion& question) {
     checkterminations(question.loadOhms, question.inductorQ);  // refused before any family is tried
     const PrototypeMask mask = prototypemask(question);
     SuggestionTable table;
-    for (Family family : kFamilies) {
+    for (const FamilyTraits& traits : familyTable()) {
+        const Family family = traits.family;
         FamilyAnswer answer = suggestion(question, mask, family);
         if (answer.row) {
             table.rows.push_back(std::move(*answer.row));

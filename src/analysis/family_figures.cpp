@@ -10,7 +10,7 @@ FamilyFigures familyfigures(const FilterDesign& design) {
     const PrototypeRequest& asked = design.request.prototype;
     const BandRequest& band = design.request.ladder.band;
     const bool twoSided = twosided(band.band);
-    if (asked.family == Family::Elliptic) {
+    if (familyTraits(asked.family).transmissionZeros) {
         figures.ellipticDb = static_cast<double>(asked.stopbandDb);
         if (!twoSided) {
             figures.passEdgeMhz = design.ladder.rippleCutoffMhz;

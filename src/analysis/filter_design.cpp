@@ -30,9 +30,9 @@ std::string achieved(const CoupledReport& report) {
     return text;
 }
 
-FilterDesign coupleddesign(const FilterRequest& request, const LowPassPrototype& prototype,
+FilterDesign coupleddesign(const FilterRequest& request, const LowPassPrototype& prototype, const CheckedBand& band,
                            const std::stop_token& stop) {
-    CoupledDesign coupled = designcoupled(prototype, request.ladder, request.coupled, stop);
+    CoupledDesign coupled = designcoupled(prototype, band, request.ladder, request.coupled, stop);
     FilterDesign design{request, prototype, std::move(coupled.ladder), coupled.report};
     const CoupledReport& report = *design.coupled;
     if (report.targetsReached) return design;
@@ -50,12 +50,14 @@ FilterDesign coupleddesign(const FilterRequest& request, const LowPassPrototype&
 }  // namespace
 
 FilterDesign synthesizefilter(const FilterRequest& request, std::stop_token stop) {
-    checkband(request.ladder.band);
+    // The band is checked here, once: the stages take it checked. The prototype's entries
+    // come next, then what the topology refuses of the rest.
+    const CheckedBand band(request.ladder.band);
     const LowPassPrototype prototype = lowpassprototype(request.prototype);
-    if (request.topology == Topology::Coupled) return coupleddesign(request, prototype, stop);
-    FilterDesign design{request, prototype, denormalise(prototype, request.ladder)};
+    if (request.topology == Topology::Coupled) return coupleddesign(request, prototype, band, stop);
+    FilterDesign design{request, prototype, denormalise(prototype, CheckedLadderRequest(band, request.ladder))};
     checkapproximation(design.ladder, design.prototype, request.ladder.band);
-    if (request.prototype.family == Family::Elliptic) checkelliptic(design.ladder, design.prototype, request.ladder.band);
+    if (familyTraits(request.prototype.family).transmissionZeros) checkelliptic(design.ladder, design.prototype, request.ladder.band);
     return design;
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 using extended = long double;
 
+// The families outside the main window's table have no closed form here.
 bool readfromprototype(const OrderQuestion& question) {
-    return question.family == Family::Bessel || question.family == Family::Legendre ||
-           question.family == Family::Elliptic;
+    return question.family && !familyTraits(*question.family).mainWindowTable;
 }
 
 // The loss of the family's N-th prototype at prototype frequency x, in dB; an elliptic one's
@@ -25,18 +25,18 @@ extended prototypeattenuationdb(int elementCount, const OrderQuestion& question,
     request.stopbandDb = question.stopbandDb;
     const LowPassPrototype prototype = lowpassprototype(request);
     const extended loss = -kDecibelsPerNeper * std::log(prototype.approximation.powergain(x));
-    if (question.family == Family::Elliptic) return std::min<extended>(loss, question.stopbandDb);
+    if (takesStopband(*question.family)) return std::min<extended>(loss, question.stopbandDb);
     return loss;
 }
 
 }  // namespace
 
 int smallestsuggestedorder(const OrderQuestion& question) {
-    return question.family == Family::Elliptic ? 2 : kSmallestSuggestedOrder;
+    return question.family ? orderrange(*question.family).smallest : kSmallestSuggestedOrder;
 }
 
 int largestsuggestedorder(const OrderQuestion& question) {
-    return readfromprototype(question) ? 25 : kLargestSuggestedOrder;
+    return question.family ? orderrange(*question.family).largest : kLargestSuggestedOrder;
 }
 
 // Computed in long double through logarithms (prototype_loss.h), so that a 60-element
@@ -52,7 +52,8 @@ double closedformattenuationdb(int elementCount, const OrderQuestion& question, 
     }
     if (std::isnan(x) || x < 0) return std::numeric_limits<double>::quiet_NaN();
     if (std::isinf(x)) {
-        return question.family == Family::Elliptic ? question.stopbandDb : std::numeric_limits<double>::infinity();
+        return question.family && takesStopband(*question.family) ? question.stopbandDb
+                                                                  : std::numeric_limits<double>::infinity();
     }
     if (x == 0) return 0;
     if (readfromprototype(question)) return static_cast<double>(prototypeattenuationdb(elementCount, question, x));

@@ -27,14 +27,14 @@ void checktopologyoptions(const CliOptions& options, BandType band) {
         throw UsageError("--topology " + inquotes(*options.topologyText) + " is neither classical nor coupled");
     }
     const bool coupled = topologyof(options) == Topology::Coupled;
-    if (coupled && band != BandType::BandPass) {
+    if (coupled && !takesCoupledTopology(band)) {
         throw UsageError("--topology coupled is a band pass, not a " + std::string(bandname(band)) +
                          ": give --band bandpass");
     }
     if (options.resonatorNhText && !coupled) {
         throw UsageError("--resonator-nh is the inductor of the coupled resonators: give --topology coupled");
     }
-    if (coupled && options.seriesFirst) {
+    if (options.seriesFirst && !choosesFirstBranch(topologyof(options))) {
         throw UsageError("--series chooses the first branch of the classical ladder; a coupled-resonator band pass "
                          "has a series capacitor at each end");
     }
@@ -141,7 +141,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
     const Family family = given.value_or(rippleDb == 0 ? Family::Butterworth : Family::Chebyshev);
     request.prototype.family = family;
     request.prototype.rippleDb = hasripple(family) ? rippleDb : 0;
-    if (family == Family::Elliptic) request.prototype.stopbandDb = realoption("--elliptic-db", options.ellipticDbText, "");
+    if (takesStopband(family)) request.prototype.stopbandDb = realoption("--elliptic-db", options.ellipticDbText, "");
 
     LadderRequest& ladder = request.ladder;
     ladder.band.band = bandof(options);
@@ -155,7 +155,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
             ladder.band.edges = edgesfromcentre(*edgeoption("--center-mhz", options.centreMhzText),
                                                 *edgeoption("--bandwidth-mhz", options.bandwidthMhzText));
         }
-        checkband(ladder.band);
+        const CheckedBand checkedBand(ladder.band);
         ladder.loadOhms = realoption("--load", options.loadOhmsText, startuptext(Field::Edit5));
         ladder.shuntFirst = !options.seriesFirst;
         ladder.inductorQ = readinductorq(options.inductorQText.value_or(startuptext(Field::Edit7)));
@@ -175,7 +175,7 @@ FilterRequest readfilterrequest(const CliOptions& options) {
         if (request.topology == Topology::Coupled) {
             checkcoupledrequest(prototype, ladder, request.coupled);
         } else {
-            denormalise(prototype, ladder);
+            denormalise(prototype, CheckedLadderRequest(checkedBand, ladder));
         }
     } catch (const SynthesisError& error) {
         throw UsageError(error.message());

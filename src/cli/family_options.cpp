@@ -36,7 +36,7 @@ std::optional<Family> familyoption(const CliOptions& options) {
 
 bool familysynthesises(const CliOptions& options) {
     const std::optional<Family> family = familyoption(options);
-    return family && *family != Family::Butterworth && *family != Family::Chebyshev;
+    return family && !familyTraits(*family).mainWindowTable;
 }
 
 void checkfamilyoptions(const CliOptions& options) {
@@ -45,7 +45,7 @@ void checkfamilyoptions(const CliOptions& options) {
                          " is none of butterworth, chebyshev, bessel, legendre, elliptic");
     }
     const std::optional<Family> family = familyoption(options);
-    const bool elliptic = family == Family::Elliptic;
+    const bool elliptic = family && takesStopband(*family);
     if (options.ellipticDbText && !elliptic) throw UsageError("--elliptic-db is the stopband attenuation of --family elliptic");
     if (elliptic && !options.ellipticDbText) {
         throw UsageError("--family elliptic needs --elliptic-db, its least stopband attenuation in dB");
@@ -80,7 +80,7 @@ void checkfamilyentries(const CliOptions& options) {
                              std::to_string(range.largest));
         }
     }
-    if (*family == Family::Elliptic) {
+    if (takesStopband(*family)) {
         const std::optional<double> stopbandDb = readreal(*options.ellipticDbText);
         if (!stopbandDb) throw UsageError("--elliptic-db " + inquotes(*options.ellipticDbText) + " is not a number");
         if (rippleDb && !(*stopbandDb > *rippleDb)) {

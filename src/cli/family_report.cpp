@@ -25,7 +25,7 @@ std::string familylines(const FilterDesign& synthesized) {
     const FamilyFigures figures = familyfigures(synthesized);
     const PrototypeRequest& asked = synthesized.request.prototype;
     std::string text;
-    if (asked.family == Family::Elliptic) {
+    if (familyTraits(asked.family).transmissionZeros) {
         if (figures.passEdgeMhz && figures.stopEdgeMhz) {
             text += "Passband edge " + megahertz(*figures.passEdgeMhz) + " (ripple " +
                     formatgeneral(static_cast<double>(asked.rippleDb)) + " dB), stopband edge " +

@@ -83,7 +83,7 @@ json suggestjson(const SuggestRun& run) {
             row["upper_mhz"] = edges.edges.upperMhz;
         }
         row["ripple_db"] = static_cast<double>(prototype.rippleDb);
-        if (prototype.family == Family::Elliptic) row["elliptic_db"] = static_cast<double>(prototype.stopbandDb);
+        if (takesStopband(prototype.family)) row["elliptic_db"] = static_cast<double>(prototype.stopbandDb);
         row["capacitors"] = suggestion.capacitors;
         row["inductors"] = suggestion.inductors;
         row["passband_loss_db"] = suggestion.figures.passbandLossDb;
@@ -123,8 +123,7 @@ std::string suggestreport(const SuggestRun& run) {
                                 : frequency(edges.cutoffMhz),
                            frequencyWidth) +
                     padded(ripple ? sixdigits(static_cast<double>(prototype.rippleDb)) : "-", 11) +
-                    padded(prototype.family == Family::Elliptic ? sixdigits(static_cast<double>(prototype.stopbandDb))
-                                                                : "-",
+                    padded(takesStopband(prototype.family) ? sixdigits(static_cast<double>(prototype.stopbandDb)) : "-",
                            10) +
                     padded(formatinteger(suggestion.capacitors), 4) + padded(formatinteger(suggestion.inductors), 4) +
                     padded(thousandths(suggestion.figures.passbandLossDb), 9) +

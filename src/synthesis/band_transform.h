@@ -32,6 +32,20 @@ double geometriccentre(const BandEdges& edges);
 // a cutoff or edge that is not above 0 or not finite, or edges that are equal or reversed.
 void checkband(const BandRequest& request);
 
+// A band that has passed checkband. It is made only by checking, so the stages that take
+// one (denormalise, the coupled design) check nothing of it again: a band is checked once,
+// where its request is made.
+class CheckedBand {
+public:
+    // Throws SynthesisError as checkband does.
+    explicit CheckedBand(const BandRequest& request) : request_(request) { checkband(request_); }
+
+    const BandRequest& request() const { return request_; }
+
+private:
+    BandRequest request_;
+};
+
 // The frequencies in MHz, ascending, at which the low-pass prototype frequency `omega`
 // (its 3 dB point at 1) lands after the band's transformation: omega·fc for a low pass,
 // fc/omega for a high pass, and for a band pass the two frequencies f with

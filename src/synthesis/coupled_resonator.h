@@ -16,6 +16,17 @@ namespace tarvo {
 // and load by series capacitors ("top-C" coupling), which is what a narrow band is built as.
 enum class Topology { Classical, Coupled };
 
+// The rule of the topologies, which the Filter Designer, tarvo-cli and the request check
+// all ask: the coupled topology is a band pass only, and it chooses no first branch
+// (Parallel or Series), a series capacitor standing at each end.
+inline bool takesCoupledTopology(BandType band) { return band == BandType::BandPass; }
+inline bool choosesFirstBranch(Topology topology) { return topology == Topology::Classical; }
+// The topology a design of `band` has when `wanted` is asked: the coupled one only where the
+// band takes it.
+inline Topology topologyFor(BandType band, Topology wanted) {
+    return takesCoupledTopology(band) ? wanted : Topology::Classical;
+}
+
 // "classical", "coupled": the words tarvo-cli and the JSON use; nothing for another word.
 std::string_view topologyword(Topology topology);
 std::optional<Topology> topologyfromword(std::string_view word);

@@ -63,9 +63,20 @@ void checkterminations(double loadOhms, std::optional<long double> inductorQ) {
     }
 }
 
+CheckedLadderRequest::CheckedLadderRequest(const CheckedBand& band, const LadderRequest& request) : request_(request) {
+    request_.band = band.request();
+    checkterminations(request_.loadOhms, request_.inductorQ);
+}
+
+CheckedLadderRequest::CheckedLadderRequest(const LadderRequest& request)
+    : CheckedLadderRequest(CheckedBand(request.band), request) {}
+
 Ladder denormalise(const LowPassPrototype& given, const LadderRequest& request) {
-    checkband(request.band);
-    checkterminations(request.loadOhms, request.inductorQ);
+    return denormalise(given, CheckedLadderRequest(request));
+}
+
+Ladder denormalise(const LowPassPrototype& given, const CheckedLadderRequest& checked) {
+    const LadderRequest& request = checked.request();
     const LowPassPrototype prototype = request.shuntFirst ? given : dual(given);
     const BandRequest& band = request.band;
     const bool resonant = twosided(band.band);

@@ -23,6 +23,21 @@ struct LadderRequest {
 // when the load is not above 0 ohms or the inductors' Q (nothing: lossless) is not above 0.
 void checkterminations(double loadOhms, std::optional<long double> inductorQ);
 
+// A ladder request whose band has passed checkband and whose terminations have passed
+// checkterminations, made only by checking them.
+class CheckedLadderRequest {
+public:
+    // `request` with the band `band`, which is checked already: checks the terminations.
+    CheckedLadderRequest(const CheckedBand& band, const LadderRequest& request);
+    // Checks the band, then the terminations.
+    explicit CheckedLadderRequest(const LadderRequest& request);
+
+    const LadderRequest& request() const { return request_; }
+
+private:
+    LadderRequest request_;
+};
+
 // The ladder of branches that realises the prototype in the band, scaled to the load:
 // with ωc = 2π·fc, ω0 = 2π·f0 (the geometric centre) and B = 2π·(f2 − f1), R the load,
 //   low pass:  a capacitor C becomes C/(R·ωc), an inductor L becomes L·R/ωc;
@@ -38,9 +53,12 @@ void checkterminations(double loadOhms, std::optional<long double> inductorQ);
 // low or high pass and the centre of a band (inductorlossohms). Values are computed in
 // extended precision and stored as doubles, in pF and nH.
 //
-// Throws SynthesisError for a band that checkband refuses, a load that is not above 0, a Q
-// that is not above 0, a band transformation the prototype does not take (tanks in a band
-// pass or band stop), or a value beyond the range of a double.
+// Throws SynthesisError for a band transformation the prototype does not take (tanks in a
+// band pass or band stop) or a value beyond the range of a double.
+Ladder denormalise(const LowPassPrototype& prototype, const CheckedLadderRequest& request);
+
+// denormalise of a request not checked yet: throws SynthesisError first for a band that
+// checkband refuses, then for a load or a Q that is not above 0.
 Ladder denormalise(const LowPassPrototype& prototype, const LadderRequest& request);
 
 }  // namespace tarvo

@@ -14,63 +14,58 @@ namespace {
 // Bisection alone reaches the last digit of extended precision within this.
 constexpr int kMostSteps = 200;
 
-struct FamilyEntry {
-    Family family;
-    std::string_view name;
-    std::string_view word;
-    std::string_view article;  // before the name in a message
-    int smallestOrder;
-    int largestOrder;
-};
-
 // Butterworth and Chebyshev run to the main window's 60 elements. An elliptic filter has at
 // least two elements: its first transmission zero comes with N = 3, and N = 2 has the
 // ripple and stopband edges of a second-order Butterworth response.
-constexpr FamilyEntry kFamilies[] = {
-    {Family::Butterworth, "Butterworth", "butterworth", "a", 1, 60},
-    {Family::Chebyshev, "Chebyshev", "chebyshev", "a", 1, 60},
-    {Family::Bessel, "Bessel", "bessel", "a", 1, 25},
-    {Family::Legendre, "Legendre", "legendre", "a", 1, 25},
-    {Family::Elliptic, "Elliptic", "elliptic", "an", 2, 25},
+constexpr FamilyTraits kFamilies[] = {
+    // family             name           word           article  orders   ripple stopband table  zeros
+    {Family::Butterworth, "Butterworth", "butterworth", "a",     {1, 60}, false, false,   true,  false},
+    {Family::Chebyshev,   "Chebyshev",   "chebyshev",   "a",     {1, 60}, true,  false,   true,  false},
+    {Family::Bessel,      "Bessel",      "bessel",      "a",     {1, 25}, false, false,   false, false},
+    {Family::Legendre,    "Legendre",    "legendre",    "a",     {1, 25}, false, false,   false, false},
+    {Family::Elliptic,    "Elliptic",    "elliptic",    "an",    {2, 25}, true,  true,    false, true},
 };
 
-const FamilyEntry& entryof(Family family) {
-    for (const FamilyEntry& entry : kFamilies) {
-        if (entry.family == family) return entry;
+}  // namespace
+
+std::span<const FamilyTraits> familyTable() {
+    return kFamilies;
+}
+
+const FamilyTraits& familyTraits(Family family) {
+    for (const FamilyTraits& traits : kFamilies) {
+        if (traits.family == family) return traits;
     }
     return kFamilies[0];
 }
 
-}  // namespace
-
 OrderRange orderrange(Family family) {
-    const FamilyEntry& entry = entryof(family);
-    return {entry.smallestOrder, entry.largestOrder};
+    return familyTraits(family).orders;
 }
 
 void checkorder(const PrototypeRequest& request) {
-    const FamilyEntry& entry = entryof(request.family);
-    if (request.order < entry.smallestOrder || request.order > entry.largestOrder) {
-        throw SynthesisError("The order N of " + familywitharticle(entry.family) + " filter must be from " +
-                             std::to_string(entry.smallestOrder) + " to " + std::to_string(entry.largestOrder), DesignEntry::Order);
+    const FamilyTraits& traits = familyTraits(request.family);
+    if (request.order < traits.orders.smallest || request.order > traits.orders.largest) {
+        throw SynthesisError("The order N of " + familywitharticle(traits.family) + " filter must be from " +
+                             std::to_string(traits.orders.smallest) + " to " + std::to_string(traits.orders.largest), DesignEntry::Order);
     }
 }
 
 std::string_view familyname(Family family) {
-    return entryof(family).name;
+    return familyTraits(family).name;
 }
 
 std::string familywitharticle(Family family) {
-    return std::string(entryof(family).article) + " " + std::string(entryof(family).name);
+    return std::string(familyTraits(family).article) + " " + std::string(familyTraits(family).name);
 }
 
 std::string_view familyword(Family family) {
-    return entryof(family).word;
+    return familyTraits(family).word;
 }
 
 std::optional<Family> familyfromword(std::string_view word) {
-    for (const FamilyEntry& entry : kFamilies) {
-        if (entry.word == word) return entry.family;
+    for (const FamilyTraits& traits : kFamilies) {
+        if (traits.word == word) return traits.family;
     }
     return std::nullopt;
 }

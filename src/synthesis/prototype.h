@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,15 +14,47 @@ namespace tarvo {
 // The families of response a ladder can be designed for.
 enum class Family { Butterworth, Chebyshev, Bessel, Legendre, Elliptic };
 
-// Whether the family has a passband ripple, which the design is given: Chebyshev and elliptic.
-inline bool hasripple(Family family) { return family == Family::Chebyshev || family == Family::Elliptic; }
-
 // The largest passband ripple a Chebyshev or elliptic prototype is designed with: beyond
 // 3 dB the 3 dB point would lie inside the ripple band.
 inline constexpr long double kLargestRippleDb = 3;
 // The largest stopband attenuation of an elliptic prototype: the approximation check looks
 // down to -200 dB, and deeper than that the double part values no longer tell it apart.
 inline constexpr long double kLargestStopbandDb = 200;
+
+// The orders a family is designed for, smallest to largest: Butterworth and Chebyshev 1 to
+// 60, Bessel and Legendre 1 to 25, elliptic 2 to 25.
+struct OrderRange {
+    int smallest;
+    int largest;
+};
+
+// What each family takes and how it is designed: one row per family, which the windows,
+// tarvo-cli and the suggestions read instead of naming a family.
+struct FamilyTraits {
+    Family family;
+    std::string_view name;     // "Butterworth": messages and windows
+    std::string_view word;     // "butterworth": tarvo-cli and the JSON
+    std::string_view article;  // "a" or "an", before the name in a message
+    OrderRange orders;
+    bool takesRipple;          // a passband ripple is entered: Chebyshev and elliptic
+    bool takesStopband;        // a least stopband attenuation is entered: elliptic
+    // The main window's prototype table designs it (Butterworth, Chebyshev by the ripple),
+    // with that table's terminations (unequal for an even-order Chebyshev); the others come
+    // from the synthesis library alone, between equal terminations.
+    bool mainWindowTable;
+    // Its loss has finite transmission zeros (elliptic): no closed form of the order
+    // estimate, no coupled-resonator band pass.
+    bool transmissionZeros;
+};
+
+// Every family's row, in the order of the Family enumeration.
+std::span<const FamilyTraits> familyTable();
+const FamilyTraits& familyTraits(Family family);
+
+// Whether the family has a passband ripple, which the design is given: Chebyshev and elliptic.
+inline bool hasripple(Family family) { return familyTraits(family).takesRipple; }
+// Whether the family is given a least stopband attenuation: elliptic.
+inline bool takesStopband(Family family) { return familyTraits(family).takesStopband; }
 
 // "Butterworth", "Chebyshev", "Bessel", "Legendre", "Elliptic".
 std::string_view familyname(Family family);
@@ -31,12 +64,7 @@ std::string familywitharticle(Family family);
 std::optional<Family> familyfromword(std::string_view word);
 std::string_view familyword(Family family);
 
-// The orders a family is designed for, smallest to largest: Butterworth and Chebyshev 1 to
-// 60, Bessel and Legendre 1 to 25, elliptic 2 to 25.
-struct OrderRange {
-    int smallest;
-    int largest;
-};
+// The orders a family is designed for (its row's orders).
 OrderRange orderrange(Family family);
 
 // What a low-pass prototype is asked for.

@@ -82,7 +82,7 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     const std::optional<double> ripple =
         hasripple(entries.family) ? read.real(DesignerField::Ripple, entries.rippleDb) : 0.0;
     const std::optional<double> stopband =
-        entries.family == Family::Elliptic
+        takesStopband(entries.family)
             ? read.real(DesignerField::StopbandAttenuation, entries.stopbandDb)
             : 0.0;
     LadderRequest& ladder = request.ladder;
@@ -117,7 +117,7 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
             ladder.inductorQ = *q;
         }
     }
-    if (entries.band == BandType::BandPass && entries.topology == Topology::Coupled) {
+    if (topologyFor(entries.band, entries.topology) == Topology::Coupled) {
         request.topology = Topology::Coupled;
         request.coupled.inductorSeries = entries.inductorSeries;
         if (!entries.resonatorNh.empty()) {
@@ -175,7 +175,7 @@ DesignerEntries entriesof(const FilterRequest& request, DesignerEntries base) {
     entries.topology = request.topology;
     entries.order = std::to_string(prototype.order);
     if (hasripple(prototype.family)) entries.rippleDb = fieldtext(static_cast<double>(prototype.rippleDb));
-    if (prototype.family == Family::Elliptic) entries.stopbandDb = fieldtext(static_cast<double>(prototype.stopbandDb));
+    if (takesStopband(prototype.family)) entries.stopbandDb = fieldtext(static_cast<double>(prototype.stopbandDb));
     if (!twosided(ladder.band.band)) {
         entries.cutoffMhz = fieldtext(ladder.band.cutoffMhz);
     } else {

@@ -386,7 +386,7 @@ void FilterDesignerWindow::followchoices() {
     const bool band = twosided(now.band);
     OrderLabel->setText(band ? QStringLiteral("&N, resonators") : QStringLiteral("&N, elements"));
     RippleEdit->setEnabled(hasripple(now.family));
-    StopbandEdit->setEnabled(now.family == Family::Elliptic);
+    StopbandEdit->setEnabled(takesStopband(now.family));
     CutoffEdit->setEnabled(!band);
     EdgesButton->setEnabled(band);
     CentreButton->setEnabled(band);
@@ -394,13 +394,11 @@ void FilterDesignerWindow::followchoices() {
     UpperEdit->setEnabled(band && !now.byCentre);
     CentreEdit->setEnabled(band && now.byCentre);
     BandwidthEdit->setEnabled(band && now.byCentre);
-    const bool coupledPossible = now.band == BandType::BandPass;
-    TopologyBox->setEnabled(coupledPossible);
-    const bool coupled = coupledPossible && now.topology == Topology::Coupled;
-    ResonatorEdit->setEnabled(coupled);
-    // A coupled design always has a series capacitor next to the load.
-    ParallelButton->setEnabled(!coupled);
-    SeriesButton->setEnabled(!coupled);
+    TopologyBox->setEnabled(takesCoupledTopology(now.band));
+    const Topology topology = topologyFor(now.band, now.topology);
+    ResonatorEdit->setEnabled(topology == Topology::Coupled);
+    ParallelButton->setEnabled(choosesFirstBranch(topology));
+    SeriesButton->setEnabled(choosesFirstBranch(topology));
     Suggestions->setband(now.band);
     noteedited();
 }

@@ -204,7 +204,7 @@ void SuggestionPanel::showtable(const SuggestionTable& table) {
             QString::number(request.prototype.order),
             whereText,
             hasripple(family) ? shortnumber(static_cast<double>(request.prototype.rippleDb), 4) : QString(),
-            family == Family::Elliptic ? shortnumber(static_cast<double>(request.prototype.stopbandDb), 5) : QString(),
+            takesStopband(family) ? shortnumber(static_cast<double>(request.prototype.stopbandDb), 5) : QString(),
             QString::number(suggestion.capacitors),
             QString::number(suggestion.inductors),
             dbtext(suggestion.figures.passbandLossDb),
