@@ -54,14 +54,23 @@ void checkladder(const Ladder& nominal) {
 struct NominalPart {
     PartKind kind;
     double value;     // pF or nH
-    double lossOhms;  // an inductor's series loss; 0 for a capacitor
+    double lossOhms;  // an inductor's series loss; a capacitor's ESR (0 without a capacitor Q)
 };
 
 std::vector<NominalPart> nominalparts(const Ladder& nominal) {
     std::vector<NominalPart> parts;
+    // 0: no capacitor Q, ideal capacitors.
+    long double capacitorQ = 0;
+    if (nominal.parasitics && nominal.parasitics->capacitorQ) capacitorQ = *nominal.parasitics->capacitorQ;
     for (const ComponentPlace& place : components(nominal)) {
         const Branch& branch = nominal.branches[place.branch];
-        parts.push_back({place.part, branch.value(place.part), place.part == PartKind::Inductor ? branch.lossOhms : 0});
+        double lossOhms = 0;
+        if (place.part == PartKind::Inductor) {
+            lossOhms = branch.lossOhms;
+        } else if (capacitorQ > 0) {
+            lossOhms = static_cast<double>(capacitorlossohms(branch.capacitancePf, nominal.lossFrequencyMhz, capacitorQ));
+        }
+        parts.push_back({place.part, branch.value(place.part), lossOhms});
     }
     return parts;
 }
@@ -108,6 +117,7 @@ public:
             nominal_.push_back(part.value);
             nominalLoss_.push_back(part.lossOhms);
             tolerance_.push_back(tolerancefor(settings, part.kind));
+            capacitor_.push_back(part.kind == PartKind::Capacitor);
         }
         values_.resize(nominal_.size() * static_cast<std::size_t>(lanes));
         losses_.resize(values_.size());
@@ -121,7 +131,9 @@ public:
             const double scale = 1 + variates[k] * tolerance;
             const std::size_t at = static_cast<std::size_t>(k * lanes_ + lane);
             values_[at] = nominal_[k] * scale;
-            losses_[at] = nominalLoss_[k] * scale;
+            // Each part keeps its Q: an inductor's loss follows its value, a capacitor's ESR
+            // its reciprocal (0 stays 0).
+            losses_[at] = capacitor_[k] ? nominalLoss_[k] / scale : nominalLoss_[k] * scale;
         }
     }
 
@@ -131,6 +143,7 @@ private:
     int lanes_;
     int elementCount_;
     std::vector<double> nominal_, nominalLoss_, tolerance_;
+    std::vector<bool> capacitor_;
     std::vector<double> values_, losses_;
 };
 

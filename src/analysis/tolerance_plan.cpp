@@ -114,11 +114,44 @@ EnginePlan makeengineplan(const Ladder& nominal, const RequirementMask& mask, do
     const LadderResponse response(nominal);
 
     EnginePlan plan;
-    plan.branchCount = static_cast<int>(nominal.branches.size());
     plan.branches = nominal.branches;
-    for (const Branch& branch : nominal.branches) plan.arms.push_back(stage::armcode(branch.kind, branch.shunt));
     plan.components = components(nominal);
     plan.shape = chainshape(nominal);
+    const std::vector<ChainArm> arms = chainarms(nominal, ArmMerging::PartsApart);
+    plan.branchCount = static_cast<int>(arms.size());
+    plan.feeds.resize(plan.components.size());
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        const ChainArm& arm = arms[a];
+        plan.arms.push_back(stage::armcode(arm.kind, arm.shunt));
+        plan.armShunt.push_back(arm.shunt);
+        const int index = static_cast<int>(a);
+        const auto feed = [&](int part, bool tank, long double fieldPf) {
+            if (part < 0) return;
+            PartFeed& f = plan.feeds[static_cast<std::size_t>(part)];
+            f.arm = index;
+            f.tank = tank;
+            const ComponentPlace& place = plan.components[static_cast<std::size_t>(part)];
+            if (place.part == PartKind::Capacitor) {
+                f.fixedPf = static_cast<double>(fieldPf - componentvalue(nominal, place));
+                f.ownsLoss = !tank && arm.kind != StageKind::Capacitor && arm.kind != StageKind::ParallelLC &&
+                             nominal.parasitics && nominal.parasitics->capacitorQ;
+            } else {
+                f.ownsLoss = true;
+            }
+        };
+        feed(arm.capacitorPart, false, arm.values.capacitancePf);
+        feed(arm.inductorPart, false, 0);
+        feed(arm.tankCapacitorPart, true, arm.values.tankCapacitancePf);
+        feed(arm.tankInductorPart, true, 0);
+    }
+    if (nominal.parasitics && nominal.parasitics->any()) {
+        plan.nominalArms = arms;
+        plan.shape = chainshape(arms);
+    }
+    if (arms.size() > static_cast<std::size_t>(kMaxEngineArms)) {
+        throw AnalysisError("The tolerance analysis takes at most " + std::to_string(kMaxEngineBranches) +
+                            " elements");
+    }
     plan.sourceOhms = nominal.sourceOhms;
     plan.loadOhms = nominal.loadOhms;
     plan.availablePowerDb =
@@ -140,7 +173,9 @@ EnginePlan makeengineplan(const Ladder& nominal, const RequirementMask& mask, do
             plan.transitionOmegas.push_back(std::move(walk));
         }
     }
-    if (zeroinstopband(nominal, regions)) {
+    // Real parts resonate by themselves (an inductor with its Cp, a capacitor with its ESL),
+    // and beyond such a resonance the loss falls again: the stopbands are sampled whole.
+    if (zeroinstopband(nominal, regions) || (nominal.parasitics && nominal.parasitics->any())) {
         for (const Band& band : regions.stopbands) {
             plan.stopbandOmegas.push_back(bandsamples(response, band.lowMhz, band.highMhz, tolerance));
         }
