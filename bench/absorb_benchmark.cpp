@@ -1,6 +1,6 @@
 // Absorbing chip parts' parasitics (ESL 0.4 nH, Cp 0.1 pF, 0.15 pF pads) into a 0.1 dB
-// Chebyshev low pass of nine parts at 900 MHz, a shunt capacitor next to the load: the exact merges and
-// the least-squares fit of all nine values over the band. The goal is under 50 ms. A 3rd-order
+// Chebyshev low pass of nine parts at 900 MHz, a shunt capacitor next to the load: the exact
+// merges and the least-squares fit of all nine values over the band. The goal is under 50 ms. A 3rd-order
 // 0.1 dB Chebyshev band stop (400 to 500 MHz: two series resonators and a tank, six parts)
 // for a design whose branches each hold two parts.
 #include <benchmark/benchmark.h>
