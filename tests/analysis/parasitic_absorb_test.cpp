@@ -18,6 +18,7 @@
 
 #include "analysis/buildability.h"
 #include "analysis/filter_design.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -248,13 +249,10 @@ class AbsorbRefusal : public ::testing::TestWithParam<RefusalRow> {};
 TEST_P(AbsorbRefusal, NamesTheBranchThatCannotAbsorb) {
     const RefusalRow& row = GetParam();
     const Ladder ideal = synthesizefilter(row.request).ladder;
-    try {
-        absorbparasitics(ideal, row.parasitics);
-        FAIL() << "accepted";
-    } catch (const SynthesisError& error) {
-        EXPECT_EQ(error.message().rfind(std::string(row.designator) + " ", 0), 0u) << error.message();
-        EXPECT_NE(error.message().find(row.words), std::string::npos) << error.message();
-    }
+    const std::string message =
+        testing::thrownmessage<SynthesisError>([&] { absorbparasitics(ideal, row.parasitics); });
+    EXPECT_EQ(message.rfind(std::string(row.designator) + " ", 0), 0u) << message;
+    EXPECT_NE(message.find(row.words), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Parasitics, AbsorbRefusal, ::testing::ValuesIn(kRefusals),
