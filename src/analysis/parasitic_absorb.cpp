@@ -21,6 +21,10 @@ constexpr int kFitFrequencies = 101;
 // bound cannot be built from a part of its kind.
 constexpr double kSmallestShare = 0.01;
 constexpr double kLargestShare = 100;
+// The largest rms difference of |S21|² from the ideal's that a fit may leave: 1 % of the power
+// (0.04 dB in the passband).
+constexpr double kLargestRms = 0.01;
+constexpr int kLargestIterations = 50;
 
 std::string figure(double value) { return plainsignificant(value, 4); }
 
@@ -122,6 +126,33 @@ Merged mergeexactly(const Ladder& ladder, const ReactiveParasitics& parasitics) 
     return merged;
 }
 
+// The fit's start: the merged values with each parasitic that does not merge matched at
+// the ladder's cutoff or centre frequency f (ω = 2πf), where a part's value as built then
+// equals its merged value: a capacitor C with its ESL L_s acts as C/(1 − ω²·L_s·C), so it is
+// bought as C/(1 + ω²·L_s·C); an inductor L with a capacitance C_p across it (its Cp, and a
+// node's capacitance beside a lone shunt inductor) acts as L/(1 − ω²·L·C_p), so it is bought
+// as L/(1 + ω²·L·C_p). A narrow band's resonators so start tuned to its centre, where
+// the merged values alone could leave the passband outside the band.
+std::vector<double> startvalues(const Ladder& ladder, const ReactiveParasitics& parasitics,
+                                std::vector<double> values) {
+    const NodeShare share = nodeshare(ladder);
+    const double omega = ladder.cutoffMhz * static_cast<double>(stage::kRadiansPerNanosecondPerMhz);
+    const double squared = omega * omega * static_cast<double>(stage::kNanoPerPico);  // ω²·nH·pF → 1
+    const std::vector<ComponentPlace> places = components(ladder);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const Branch& branch = ladder.branches[places[k].branch];
+        if (places[k].part == PartKind::Capacitor && branch.kind != BranchKind::SeriesLC) {
+            values[k] /= 1 + squared * parasitics.capacitorEslNh * values[k];
+        } else if (places[k].part == PartKind::Inductor && branch.kind != BranchKind::ParallelLC) {
+            const bool lone = branch.kind == BranchKind::Inductor;
+            const double across =
+                parasitics.inductorParallelPf + (lone && share.atNode[places[k].branch] ? parasitics.nodePf : 0);
+            values[k] /= 1 + squared * values[k] * across;
+        }
+    }
+    return values;
+}
+
 // The frequencies of the fit (see the header).
 std::vector<double> fitfrequencies(const Ladder& ladder) {
     double lowMhz = 0;
@@ -147,9 +178,9 @@ std::vector<double> fitfrequencies(const Ladder& ladder) {
 }
 
 // The values that bring |S21|² as built closest to the ideal's over the band, from the
-// merged values; refused where the fit fails (see the header).
+// start values; refused where the fit fails (see the header).
 std::vector<double> fitvalues(const Ladder& ideal, const ReactiveParasitics& parasitics,
-                              const std::vector<double>& merged) {
+                              const std::vector<double>& startValues) {
     const std::vector<ComponentPlace> places = components(ideal);
     // x_k: the value over its ideal, so that every parameter is of size 1.
     const std::size_t n = places.size();
@@ -185,14 +216,18 @@ std::vector<double> fitvalues(const Ladder& ideal, const ReactiveParasitics& par
         }
     };
     std::vector<double> start(n);
-    for (std::size_t k = 0; k < n; ++k) start[k] = merged[k] / idealValues[k];
+    for (std::size_t k = 0; k < n; ++k) start[k] = startValues[k] / idealValues[k];
     LeastSquaresSettings settings;
     settings.lowerBounds.assign(n, kSmallestShare);
     settings.upperBounds.assign(n, kLargestShare);
+    settings.largestIterations = kLargestIterations;
     const LeastSquaresFit fit = fitleastsquares(problem, start, settings);
-    if (!fit.converged) {
-        throw SynthesisError("The parasitics cannot be absorbed: the fit of the values over the band did not "
-                             "converge");
+    // Judged by what it reaches: a coupled design's fit may crawl along the valley of its
+    // nearly equivalent values (a node's voltage scaled) to the iteration limit, already
+    // far closer than the goal needs.
+    if (!(fit.residualRms <= kLargestRms)) {
+        throw SynthesisError("The parasitics cannot be absorbed: the closest values found leave the power passed " +
+                             figure(fit.residualRms) + " rms from the ideal's over the band");
     }
     for (std::size_t k = 0; k < n; ++k) {
         if (fit.x[k] <= kSmallestShare) {
@@ -211,7 +246,8 @@ Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitic
         checkresonance(place, componentvalue(ideal, place), parasitics, workingMhz);
     }
     const Merged merged = mergeexactly(ideal, parasitics);
-    const std::vector<double> values = merged.exact ? merged.values : fitvalues(ideal, parasitics, merged.values);
+    const std::vector<double> values =
+        merged.exact ? merged.values : fitvalues(ideal, parasitics, startvalues(ideal, parasitics, merged.values));
 
     Ladder built = ideal;
     const std::vector<ComponentPlace> places = components(ideal);

@@ -31,8 +31,8 @@ namespace tarvo {
 // designator when a branch cannot absorb its parasitics: a capacitor not larger than what
 // merges into it (a shunt capacitor smaller than its node's capacitance), an inductor not
 // larger than the ESL merged into it, a part that self-resonates with its parasitic at or
-// below the ladder's highest working frequency (buildability.h), or a fit that does not
-// converge or drives a part's value to a hundredth of its ideal.
+// below the ladder's highest working frequency (buildability.h), or a fit that leaves |S21|²
+// more than 0.01 rms from the ideal's or drives a part's value to a hundredth of its ideal.
 Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitics);
 
 }  // namespace tarvo

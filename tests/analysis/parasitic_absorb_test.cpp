@@ -131,6 +131,12 @@ FilterRequest band(BandType type, Family family, int order, long double rippleDb
     return {{family, order, rippleDb, 0}, {{type, 0, edges}, 50, shuntFirst, std::nullopt}};
 }
 
+FilterRequest coupled(Family family, int order, long double rippleDb, BandEdges edges) {
+    FilterRequest request = band(BandType::BandPass, family, order, rippleDb, edges);
+    request.topology = Topology::Coupled;
+    return request;
+}
+
 const GoalRow kGoals[] = {
     {"chebyshev_7_0p1dB_900MHz_low_pass", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900)},
     {"chebyshev_7_0p1dB_900MHz_low_pass_series_first", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900, false)},
@@ -144,6 +150,8 @@ const GoalRow kGoals[] = {
      {{Family::Legendre, 4, 0, 0}, {{BandType::HighPass, 200, {}}, 50, false, std::nullopt}}},
     {"chebyshev_3_0p1dB_band_stop_400_to_500MHz", band(BandType::BandStop, Family::Chebyshev, 3, 0.1L, {400, 500})},
     {"butterworth_3_band_pass_200_to_300MHz", band(BandType::BandPass, Family::Butterworth, 3, 0, {200, 300})},
+    {"coupled_chebyshev_5_0p1dB_band_pass_144_to_146MHz", coupled(Family::Chebyshev, 5, 0.1L, {144, 146})},
+    {"coupled_butterworth_3_band_pass_400_to_500MHz", coupled(Family::Butterworth, 3, 0, {400, 500})},
 };
 
 class AbsorbedDesign : public ::testing::TestWithParam<GoalRow> {};
