@@ -8,15 +8,18 @@
 //     (a shunt tank's capacitor likewise);
 //   - a capacitor's ESL into the inductor of its series resonator: L_buy = L − L_ESL;
 //   - an inductor's Cp into the capacitor of its tank: C_buy = C − Cp.
-// When every parasitic of the ladder merges so, those are the values. Otherwise they are
-// the start of a least-squares fit (least_squares.h) of every part value over the band:
-// |S21|² as built (built_chain.h, with its analytic derivatives) against the ideal's at 101
-// frequencies, the power passed being what the loss is made of (S21's phase is not asked
-// to match, and could not be with a part's reactance bent by its parasitic): a low pass from 2 % of its cutoff to 1.3 times it, a high pass from 0.7 times
-// its cutoff to the top of its working range, a band from half its bandwidth below the
-// lower edge to half above the upper (from 2 % of the lower edge for a band stop). Every part
-// is free in the fit, the exactly merged ones too: a node beside two series arms has no
-// part of its own kind, and its neighbours must make up for it.
+// When every parasitic of the ladder merges so, those are the values. Otherwise every part
+// value is fitted over the band by least squares (least_squares.h): |S21|² as built
+// (built_chain.h, with its analytic derivatives) against the ideal's at 101 frequencies, the
+// power passed being what the loss is made of (S21's phase is not asked to match, and could
+// not be with a part's reactance bent by its parasitic). The frequencies: a low pass from
+// 2 % of its cutoff to 1.3 times it, a high pass from 0.7 times its cutoff to the top of its
+// working range, a band from half its bandwidth below the lower edge to half above the upper
+// (from 2 % of the lower edge for a band stop). The fit starts from the merged values with
+// every other parasitic matched at the cutoff or centre frequency, so that a narrow band's
+// resonators start tuned. Every part is free, the exactly merged ones too: a node beside two
+// series arms has no part of its own kind, and its neighbours must make up for it. The fit
+// runs to convergence or 50 Jacobians and is judged by the |S21|² it reaches.
 //
 // Losses are set aside (no value makes up for them); an inductor's loss resistance, fixed
 // at the ladder's reference frequency, scales with its new value.
