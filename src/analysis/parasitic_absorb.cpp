@@ -16,7 +16,7 @@
 namespace tarvo {
 namespace {
 
-constexpr int kFitFrequencies = 101;
+constexpr int kFitFrequencies = 201;
 // A fitted value may move between these fractions of its ideal; one that ends on the lower
 // bound cannot be built from a part of its kind.
 constexpr double kSmallestShare = 0.01;

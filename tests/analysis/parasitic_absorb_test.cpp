@@ -150,6 +150,8 @@ const GoalRow kGoals[] = {
      {{Family::Legendre, 4, 0, 0}, {{BandType::HighPass, 200, {}}, 50, false, std::nullopt}}},
     {"chebyshev_3_0p1dB_band_stop_400_to_500MHz", band(BandType::BandStop, Family::Chebyshev, 3, 0.1L, {400, 500})},
     {"butterworth_3_band_pass_200_to_300MHz", band(BandType::BandPass, Family::Butterworth, 3, 0, {200, 300})},
+    {"legendre_9_band_pass_250_to_350MHz_series_first",
+     band(BandType::BandPass, Family::Legendre, 9, 0, {250, 350}, false)},
     {"coupled_chebyshev_5_0p1dB_band_pass_144_to_146MHz", coupled(Family::Chebyshev, 5, 0.1L, {144, 146})},
     {"coupled_butterworth_3_band_pass_400_to_500MHz", coupled(Family::Butterworth, 3, 0, {400, 500})},
 };
