@@ -33,6 +33,10 @@ PartImpedance inductorimpedance(double omega, double inductanceNh, double parall
 
 }  // namespace
 
+ReactiveParasitics reactiveparasitics(const ParasiticModel& model) {
+    return {model.capacitorEslNh.value_or(0), model.inductorCpPf.value_or(0), model.nodeCapacitancePf.value_or(0)};
+}
+
 BuiltChain::BuiltChain(const Ladder& ladder, const ReactiveParasitics& parasitics)
     : parasitics_(parasitics), sourceOhms_(ladder.sourceOhms), loadOhms_(ladder.loadOhms) {
     const std::vector<ComponentPlace> places = components(ladder);

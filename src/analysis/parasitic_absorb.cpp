@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -52,20 +53,15 @@ NodeShare nodeshare(const Ladder& ladder) {
     return share;
 }
 
-// The self-resonance in MHz of a reactance L (nH) with C (pF): 1/(2π√(L·C)).
-double resonancemhz(double inductanceNh, double capacitancePf) {
-    return 1 / (static_cast<double>(stage::kRadiansPerNanosecondPerMhz) *
-                std::sqrt(inductanceNh * capacitancePf * static_cast<double>(stage::kNanoPerPico)));
-}
-
 // Refuses a part that self-resonates with its own parasitic inside the working range.
 void checkresonance(const ComponentPlace& place, double value, const ReactiveParasitics& parasitics,
                     double workingMhz) {
     const double parasitic =
         place.part == PartKind::Capacitor ? parasitics.capacitorEslNh : parasitics.inductorParallelPf;
     if (parasitic <= 0) return;
-    const double resonance = place.part == PartKind::Capacitor ? resonancemhz(parasitic, value)
-                                                               : resonancemhz(value, parasitic);
+    const double resonance = static_cast<double>(place.part == PartKind::Capacitor
+                                                     ? selfresonancemhz(parasitic, value)
+                                                     : selfresonancemhz(value, parasitic));
     if (resonance <= workingMhz) {
         throw SynthesisError(designator(place) + " self-resonates at " + figure(resonance) +
                              " MHz with its parasitics, inside the band (up to " + figure(workingMhz) +
@@ -240,7 +236,8 @@ std::vector<double> fitvalues(const Ladder& ideal, const ReactiveParasitics& par
 
 }  // namespace
 
-Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitics) {
+Ladder absorbparasitics(const Ladder& ideal, const ParasiticModel& model) {
+    const ReactiveParasitics parasitics = reactiveparasitics(model);
     const double workingMhz = highestworkingfrequencymhz(ideal);
     for (const ComponentPlace& place : components(ideal)) {
         checkresonance(place, componentvalue(ideal, place), parasitics, workingMhz);
@@ -258,6 +255,7 @@ Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitic
         }
         branch.setvalue(places[k].part, values[k]);
     }
+    built.parasitics = model.any() ? std::optional<ParasiticModel>(model) : std::nullopt;
     return built;
 }
 

@@ -21,21 +21,24 @@
 // series arms has no part of its own kind, and its neighbours must make up for it. The fit
 // runs to convergence or 50 Jacobians and is judged by the |S21|² it reaches.
 //
-// Losses are set aside (no value makes up for them); an inductor's loss resistance, fixed
-// at the ladder's reference frequency, scales with its new value.
+// Losses are set aside (no value makes up for them): the model's capacitor Q and the
+// ladder's inductor Q play no part in the values. An inductor's loss resistance, fixed at
+// the ladder's loss frequency, scales with its new value.
 
 #include "analysis/built_chain.h"
 #include "analysis/ladder.h"
+#include "synthesis/parasitic_model.h"
 #include "synthesis/synthesis_error.h"
 
 namespace tarvo {
 
-// The ladder with the values to buy. Throws SynthesisError naming the branch's part by its
+// The ladder with the values to buy, carrying the model (parasitics; nothing when the model
+// gives no figure), so that every analysis of it runs as built. Throws SynthesisError naming the branch's part by its
 // designator when a branch cannot absorb its parasitics: a capacitor not larger than what
 // merges into it (a shunt capacitor smaller than its node's capacitance), an inductor not
 // larger than the ESL merged into it, a part that self-resonates with its parasitic at or
 // below the ladder's highest working frequency (buildability.h), or a fit that leaves |S21|²
 // more than 0.01 rms from the ideal's or drives a part's value to a hundredth of its ideal.
-Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitics);
+Ladder absorbparasitics(const Ladder& ideal, const ParasiticModel& model);
 
 }  // namespace tarvo
