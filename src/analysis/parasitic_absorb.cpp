@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/branch_stage.h"
 #include "analysis/buildability.h"
 #include "analysis/least_squares.h"
@@ -132,7 +133,7 @@ Merged mergeexactly(const Ladder& ladder, const ReactiveParasitics& parasitics) 
 std::vector<double> startvalues(const Ladder& ladder, const ReactiveParasitics& parasitics,
                                 std::vector<double> values) {
     const NodeShare share = nodeshare(ladder);
-    const double omega = ladder.cutoffMhz * static_cast<double>(stage::kRadiansPerNanosecondPerMhz);
+    const double omega = ladder.cutoffMhz * kRadiansPerNanosecondPerMhzInDouble;
     const double squared = omega * omega * static_cast<double>(stage::kNanoPerPico);  // ω²·nH·pF → 1
     const std::vector<ComponentPlace> places = components(ladder);
     for (std::size_t k = 0; k < places.size(); ++k) {
