@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <optional>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +26,7 @@ constexpr double kLargestShare = 100;
 // The largest rms difference of |S21|² from the ideal's that a fit may leave: 1 % of the power
 // (0.04 dB in the passband).
 constexpr double kLargestRms = 0.01;
+// Jacobians: a fit that still creeps after these is judged by what it has reached.
 constexpr int kLargestIterations = 50;
 
 std::string figure(double value) { return plainsignificant(value, 4); }
