@@ -37,11 +37,6 @@ double fraction(double percent) {
     return percent / 100;
 }
 
-double tolerancefor(const ToleranceSettings& settings, PartKind kind) {
-    return fraction(kind == PartKind::Capacitor ? settings.capacitorTolerancePercent
-                                                : settings.inductorTolerancePercent);
-}
-
 void checktolerance(double percent, const char* kind) {
     const std::string name = std::string("The ") + kind + " tolerance";
     if (!std::isfinite(percent)) throw AnalysisError(name + " must be a number");
@@ -155,8 +150,8 @@ public:
         for (const NominalPart& part : nominalparts(nominal)) {
             nominal_.push_back(part.value);
             nominalLoss_.push_back(part.lossOhms);
-            tolerance_.push_back(tolerancefor(settings, part.kind));
         }
+        tolerance_ = parttolerances(nominal, settings);
         values_.resize(nominal_.size() * static_cast<std::size_t>(lanes));
         losses_.resize(values_.size());
     }
@@ -296,6 +291,10 @@ std::optional<double> figurevalue(const MaskFigure figure, const MaskFigures& fi
 void checktolerancesettings(const ToleranceSettings& settings) {
     checktolerance(settings.capacitorTolerancePercent, "capacitor");
     checktolerance(settings.inductorTolerancePercent, "inductor");
+    if (const std::optional<double> pf = settings.capacitorTolerancePf) {
+        if (!std::isfinite(*pf)) throw AnalysisError("The capacitor tolerance in pF must be a number");
+        if (*pf < 0) throw AnalysisError("The capacitor tolerance in pF must not be negative");
+    }
     if (settings.trials < 1 || settings.trials > kMaxToleranceTrials) {
         throw AnalysisError("The number of trials must be from 1 to " + std::to_string(kMaxToleranceTrials));
     }
@@ -306,10 +305,9 @@ std::vector<double> trialvalues(const Ladder& nominal, const ToleranceSettings& 
     checktolerancesettings(settings);
     const std::vector<double> variates = trialvariates(nominal, settings, trial);
     const std::vector<NominalPart> parts = nominalparts(nominal);
+    const std::vector<double> tolerances = parttolerances(nominal, settings);
     std::vector<double> values;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        values.push_back(parts[k].value * (1 + variates[k] * tolerancefor(settings, parts[k].kind)));
-    }
+    for (std::size_t k = 0; k < parts.size(); ++k) values.push_back(parts[k].value * (1 + variates[k] * tolerances[k]));
     return values;
 }
 
@@ -317,6 +315,7 @@ void foreachtrialvalues(const Ladder& nominal, const ToleranceSettings& settings
                         const std::function<void(std::int64_t trial, const std::vector<double>& values)>& visit) {
     checktolerancesettings(settings);
     const std::vector<NominalPart> parts = nominalparts(nominal);
+    const std::vector<double> tolerances = parttolerances(nominal, settings);
     const int elementCount = static_cast<int>(parts.size());
     std::vector<double> variates(parts.size());
     std::vector<double> values(parts.size());
@@ -325,7 +324,7 @@ void foreachtrialvalues(const Ladder& nominal, const ToleranceSettings& settings
         if ((trial - 1) % kTrialsPerDrawBlock == 0) block.emplace(settings.seed, settings.distribution, drawblockof(trial));
         block->next(variates.data(), elementCount);
         for (std::size_t k = 0; k < values.size(); ++k) {
-            values[k] = parts[k].value * (1 + variates[k] * tolerancefor(settings, parts[k].kind));
+            values[k] = parts[k].value * (1 + variates[k] * tolerances[k]);
         }
         visit(trial, values);
     }
@@ -357,8 +356,10 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
         throw AnalysisError("The envelope takes at most " + std::to_string(kMaxEnvelopePoints) + " points");
     }
     const std::vector<double> envelopeMhz = sweepfrequencies(envelopeSpan);
+    const std::vector<double> tolerances = parttolerances(nominal, settings);  // in plan.components order
     const double largestTolerance =
-        std::max(fraction(settings.capacitorTolerancePercent), fraction(settings.inductorTolerancePercent));
+        std::max({fraction(settings.capacitorTolerancePercent), fraction(settings.inductorTolerancePercent),
+                  *std::max_element(tolerances.begin(), tolerances.end())});
     const EnginePlan plan = makeengineplan(nominal, mask, largestTolerance, envelopeMhz);
 
     if (stop.stop_requested()) throw ToleranceCancelled();
@@ -370,8 +371,6 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
     const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int threads = static_cast<int>(std::min<std::int64_t>(settings.threads > 0 ? settings.threads : hardware, blocks));
     const std::size_t frequencies = envelopeMhz.size();
-    std::vector<double> tolerances;
-    for (const ComponentPlace& place : plan.components) tolerances.push_back(tolerancefor(settings, place.part));
 
     ToleranceResult result;
     result.settings = settings;
@@ -548,7 +547,8 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
     for (int k = 0; k < elementCount; ++k) {
         const ComponentPlace& place = plan.components[static_cast<std::size_t>(k)];
         result.advice.push_back({static_cast<int>(place.branch) + 1, place.part,
-                                 static_cast<double>(variantPasses[static_cast<std::size_t>(k)]) / static_cast<double>(trials)});
+                                 static_cast<double>(variantPasses[static_cast<std::size_t>(k)]) / static_cast<double>(trials),
+                                 takestolerancepf(settings, place.part, nominal.branches[place.branch].value(place.part))});
     }
     std::stable_sort(result.advice.begin(), result.advice.end(),
                      [](const ToleranceAdvice& a, const ToleranceAdvice& b) { return a.yieldAtHalfTolerance > b.yieldAtHalfTolerance; });

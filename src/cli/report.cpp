@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/standard_values.h"
+#include "circuit/parts_list.h"
 #include "circuit/spice_netlist.h"
 #include "analysis/design_in_force.h"
 #include "cli/band_options.h"
@@ -216,7 +217,10 @@ std::string readablereport(const DesignRun& run) {
         if (run.touchstonePath) sweep += "Touchstone S-parameters " + *run.touchstonePath + "\n";
         sections.push_back(std::move(sweep));
     }
-    if (run.partsListPath) sections.push_back("Parts list " + *run.partsListPath + "\n");
+    if (run.partsListPath) {
+        sections.push_back("Parts list " + *run.partsListPath + "\nPurchase list " +
+                           purchaselistpath(*run.partsListPath) + "\n");
+    }
     if (run.tolerance) {
         std::string tolerance = tolerancesection(*run.tolerance);
         if (run.trialsCsvPath) tolerance += "Trials " + *run.trialsCsvPath + "\n";
