@@ -33,11 +33,6 @@ double fraction(double percent) {
     return percent / 100;
 }
 
-double tolerancefor(const ToleranceSettings& settings, PartKind kind) {
-    return fraction(kind == PartKind::Capacitor ? settings.capacitorTolerancePercent
-                                                : settings.inductorTolerancePercent);
-}
-
 void checktolerance(double percent, const char* kind) {
     const std::string name = std::string("The ") + kind + " tolerance";
     if (!std::isfinite(percent)) throw AnalysisError(name + " must be a number");
@@ -116,9 +111,9 @@ public:
         for (const NominalPart& part : nominalparts(nominal)) {
             nominal_.push_back(part.value);
             nominalLoss_.push_back(part.lossOhms);
-            tolerance_.push_back(tolerancefor(settings, part.kind));
             capacitor_.push_back(part.kind == PartKind::Capacitor);
         }
+        tolerance_ = parttolerances(nominal, settings);
         values_.resize(nominal_.size() * static_cast<std::size_t>(lanes));
         losses_.resize(values_.size());
     }
@@ -189,8 +184,7 @@ FirstPass runFirstPass(const TrialRun& run, const RequirementMask& mask, std::ve
     const int elementCount = run.elementCount;
     const int lanes = run.lanes;
     const std::size_t frequencies = run.frequencies;
-    std::vector<double> tolerances;
-    for (const ComponentPlace& place : plan.components) tolerances.push_back(tolerancefor(settings, place.part));
+    const std::vector<double> tolerances = parttolerances(run.nominal, settings);  // in plan.components order
 
     std::vector<FirstPass> tallies(static_cast<std::size_t>(run.threads));
     std::atomic<std::int64_t> nextBlock{0};
@@ -438,6 +432,10 @@ std::optional<double> figurevalue(const MaskFigure figure, const MaskFigures& fi
 void checktolerancesettings(const ToleranceSettings& settings) {
     checktolerance(settings.capacitorTolerancePercent, "capacitor");
     checktolerance(settings.inductorTolerancePercent, "inductor");
+    if (const std::optional<double> pf = settings.capacitorTolerancePf) {
+        if (!std::isfinite(*pf)) throw AnalysisError("The capacitor tolerance in pF must be a number");
+        if (*pf < 0) throw AnalysisError("The capacitor tolerance in pF must not be negative");
+    }
     if (settings.trials < 1 || settings.trials > kMaxToleranceTrials) {
         throw AnalysisError("The number of trials must be from 1 to " + std::to_string(kMaxToleranceTrials));
     }
@@ -448,10 +446,9 @@ std::vector<double> trialvalues(const Ladder& nominal, const ToleranceSettings& 
     checktolerancesettings(settings);
     const std::vector<double> variates = trialvariates(nominal, settings, trial);
     const std::vector<NominalPart> parts = nominalparts(nominal);
+    const std::vector<double> tolerances = parttolerances(nominal, settings);
     std::vector<double> values;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        values.push_back(parts[k].value * (1 + variates[k] * tolerancefor(settings, parts[k].kind)));
-    }
+    for (std::size_t k = 0; k < parts.size(); ++k) values.push_back(parts[k].value * (1 + variates[k] * tolerances[k]));
     return values;
 }
 
@@ -459,6 +456,7 @@ void foreachtrialvalues(const Ladder& nominal, const ToleranceSettings& settings
                         const std::function<void(std::int64_t trial, const std::vector<double>& values)>& visit) {
     checktolerancesettings(settings);
     const std::vector<NominalPart> parts = nominalparts(nominal);
+    const std::vector<double> tolerances = parttolerances(nominal, settings);
     const int elementCount = static_cast<int>(parts.size());
     std::vector<double> variates(parts.size());
     std::vector<double> values(parts.size());
@@ -467,7 +465,7 @@ void foreachtrialvalues(const Ladder& nominal, const ToleranceSettings& settings
         if ((trial - 1) % kTrialsPerDrawBlock == 0) block.emplace(settings.seed, settings.distribution, drawblockof(trial));
         block->next(variates.data(), elementCount);
         for (std::size_t k = 0; k < values.size(); ++k) {
-            values[k] = parts[k].value * (1 + variates[k] * tolerancefor(settings, parts[k].kind));
+            values[k] = parts[k].value * (1 + variates[k] * tolerances[k]);
         }
         visit(trial, values);
     }
@@ -499,8 +497,10 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
         throw AnalysisError("The envelope takes at most " + std::to_string(kMaxEnvelopePoints) + " points");
     }
     const std::vector<double> envelopeMhz = sweepfrequencies(envelopeSpan);
+    const std::vector<double> tolerances = parttolerances(nominal, settings);  // in plan.components order
     const double largestTolerance =
-        std::max(fraction(settings.capacitorTolerancePercent), fraction(settings.inductorTolerancePercent));
+        std::max({fraction(settings.capacitorTolerancePercent), fraction(settings.inductorTolerancePercent),
+                  *std::max_element(tolerances.begin(), tolerances.end())});
     const EnginePlan plan = makeengineplan(nominal, mask, largestTolerance, envelopeMhz);
     if (stop.stop_requested()) throw ToleranceCancelled();
     const TrialRun run = trialRunOf(nominal, settings, plan, envelopeMhz.size());

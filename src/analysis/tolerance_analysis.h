@@ -30,6 +30,9 @@ inline constexpr std::int64_t kDefaultToleranceTrials = 10'000;
 struct ToleranceSettings {
     double capacitorTolerancePercent = 5;
     double inductorTolerancePercent = 5;
+    // ± pF for each capacitor below kAbsoluteToleranceBelowPf (tolerance_draws.h), which
+    // then ignores capacitorTolerancePercent; nothing: every capacitor takes the percent.
+    std::optional<double> capacitorTolerancePf{};
     ToleranceDistribution distribution = ToleranceDistribution::Uniform;
     std::int64_t trials = kDefaultToleranceTrials;
     std::uint64_t seed = 1;
@@ -40,7 +43,8 @@ struct ToleranceSettings {
 
 // Throws AnalysisError, with a message fit for the user, for a tolerance that is negative
 // or not finite (or 100 % or more), or trials below 1 or above kMaxToleranceTrials, or
-// threads below 0.
+// threads below 0. A tolerance in pF is checked against the capacitors it applies to when
+// the ladder is known (parttolerances in tolerance_draws.h).
 void checktolerancesettings(const ToleranceSettings& settings);
 
 // The mask figures, in the order of the trials CSV and the JSON: four of a low or high
@@ -74,6 +78,7 @@ struct ToleranceAdvice {
     int k;          // the number of the part's branch, 1 next to the load
     PartKind kind;  // with k, the part's designator
     double yieldAtHalfTolerance;
+    bool tolerancePf = false;  // the part's tolerance is settings.capacitorTolerancePf, not a percent
 };
 
 // One trial: its figures and whether it passes the mask. Its values come back from

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "text/number_text.h"
+
 namespace tarvo {
 namespace {
 
@@ -14,6 +16,41 @@ std::seed_seq seedsequence(std::uint64_t seed, std::int64_t block) {
 }
 
 }  // namespace
+
+bool soldwithtolerancepf(PartKind kind, double valuePfOrNh) {
+    return kind == PartKind::Capacitor && valuePfOrNh < kAbsoluteToleranceBelowPf;
+}
+
+bool takestolerancepf(const ToleranceSettings& settings, PartKind kind, double valuePfOrNh) {
+    return settings.capacitorTolerancePf && soldwithtolerancepf(kind, valuePfOrNh);
+}
+
+std::string halftolerancetext(const ToleranceSettings& settings, const ToleranceAdvice& advice) {
+    if (advice.tolerancePf && settings.capacitorTolerancePf) return formatgeneral(*settings.capacitorTolerancePf / 2) + " pF";
+    const double percent =
+        advice.kind == PartKind::Capacitor ? settings.capacitorTolerancePercent : settings.inductorTolerancePercent;
+    return formatgeneral(percent / 2) + " %";
+}
+
+std::vector<double> parttolerances(const Ladder& nominal, const ToleranceSettings& settings) {
+    std::vector<double> tolerances;
+    for (const ComponentPlace& place : components(nominal)) {
+        const double value = nominal.branches[place.branch].value(place.part);
+        if (takestolerancepf(settings, place.part, value)) {
+            const double tolerancePf = *settings.capacitorTolerancePf;
+            if (!(tolerancePf < value)) {
+                throw AnalysisError("The capacitor tolerance of \u00B1" + formatgeneral(tolerancePf) +
+                                    " pF must be below " + designator(place) + "'s " + formatgeneral(value) + " pF");
+            }
+            tolerances.push_back(tolerancePf / value);
+        } else {
+            const double percent = place.part == PartKind::Capacitor ? settings.capacitorTolerancePercent
+                                                                     : settings.inductorTolerancePercent;
+            tolerances.push_back(percent / 100);
+        }
+    }
+    return tolerances;
+}
 
 DrawBlock::DrawBlock(std::uint64_t seed, ToleranceDistribution distribution, std::int64_t block)
     : distribution_(distribution) {

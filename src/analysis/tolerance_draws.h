@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "analysis/tolerance_analysis.h"
 
@@ -35,6 +37,33 @@ private:
     std::uniform_real_distribution<double> uniform_{-1.0, 1.0};
     std::normal_distribution<double> normal_{0.0, 1.0};
 };
+
+// Capacitors below this value are sold with a tolerance in pF (±0.1, ±0.25 or ±0.5 pF,
+// codes B, C and D), those from it up with a percentage (F, G, J, ...): the line at which
+// the makers of C0G chip capacitors switch from one to the other. Fixed rather than a
+// setting: it describes how the parts are sold, not a choice of the design.
+inline constexpr double kAbsoluteToleranceBelowPf = 10;
+
+// Whether a part of `kind` and `valuePfOrNh` is sold with a tolerance in pF: a capacitor
+// below kAbsoluteToleranceBelowPf.
+bool soldwithtolerancepf(PartKind kind, double valuePfOrNh);
+
+// Whether the part of `kind` with nominal `valuePfOrNh` takes settings.capacitorTolerancePf:
+// one is given and the part is soldwithtolerancepf.
+bool takestolerancepf(const ToleranceSettings& settings, PartKind kind, double valuePfOrNh);
+
+// Half the tolerance of the advice's part as it is bought, the tolerance a designer would
+// buy it in: "2.5 %", or "0.125 pF" for a capacitor that takes a tolerance in pF.
+std::string halftolerancetext(const ToleranceSettings& settings, const ToleranceAdvice& advice);
+
+// The tolerance of each part of `nominal`, in components() order, as the fraction t of its
+// nominal value that a variate u scales (value = nominal·(1 + u·t)): its kind's percent / 100,
+// or for a capacitor that takestolerancepf, capacitorTolerancePf / its value, so that it
+// strays by up to ± that many pF. The draws are the same either way: a tolerance in pF only
+// changes the scale of the part's variate, never a draw.
+// Throws AnalysisError, naming the part, when a tolerance in pF is not below the value of a
+// capacitor it applies to: the drawn value would reach 0 pF or below.
+std::vector<double> parttolerances(const Ladder& nominal, const ToleranceSettings& settings);
 
 // The block that holds trial `trial` (from 1), and the trial's place in it (from 0).
 inline std::int64_t drawblockof(std::int64_t trial) {

@@ -20,10 +20,14 @@ struct PartsListStandardValues {
     std::string inductorSeries;
 };
 
-// The tolerances of the tolerance analysis, in percent.
+inline constexpr const char* kPurchaseListHeader = "part,value,unit,series,tolerance,tolerance_unit,quantity,designators";
+
+// The tolerances of the tolerance analysis: in percent, and in pF for the capacitors sold
+// with a tolerance in pF (soldwithtolerancepf, below 10 pF) when one is given.
 struct PartsListTolerances {
     double capacitorPercent;
     double inductorPercent;
+    std::optional<double> capacitorPf{};
 };
 
 // The parts list as comma-separated values for purchasing: the header kPartsListHeader,
@@ -43,7 +47,8 @@ struct PartsListTolerances {
 // of the part's ideal value, its concerns joined by "; " ("below 1 pF", "self-resonance about
 // 3162 MHz < 3 x 1100 MHz"), empty for a part without any and for the resistors; no note has
 // a comma. The value is the ideal value in pF or nH; standard_value and series are
-// empty for a kind without a series; tolerance_pct is empty without tolerances. The
+// empty for a kind without a series; tolerance_pct is empty without tolerances, and for a
+// capacitor whose tolerance is in pF (purchaselistcsv gives it). The
 // source resistor RS sits in the line between the generator and the ladder ("ser"), the
 // load resistor RL from the line to ground ("par"); both are the design's exact
 // terminations, with no series or tolerance. Numbers are the shortest text that reads
@@ -55,8 +60,30 @@ struct PartsListTolerances {
 std::string partslistcsv(const Ladder& ideal, const std::optional<PartsListStandardValues>& standard = {},
                          const std::optional<PartsListTolerances>& tolerances = {});
 
-// Writes partslistcsv to path, whole or not at all. Throws AnalysisError as partslistcsv
-// does, before anything touches the disk, or FileError.
+// The same parts as they are bought, for an order: the header kPurchaseListHeader, then one
+// row per distinct part (kind, value bought, series and tolerance alike), capacitors first,
+// each kind by value bought, ascending: part ("cap", "ind"), value (the standard value where
+// its kind has a series, else the ideal one) and unit (pF, nH), series (empty without one),
+// tolerance and tolerance_unit ("%" or "pF"; both empty without tolerances), quantity, and
+// designators, the parts' designators in the parts list's order joined by " "; for
+// example, a 5.6 pF capacitor from E24 at ±0.25 pF and two 620 nH inductors from E12 at 5 %:
+//   cap,5.6,pF,E24,0.25,pF,1,C2
+//   ind,620,nH,E12,5,%,2,L1 L3
+// The terminations are not parts to buy and have no row. A second file rather than a
+// second section of the parts list: each stays one table that a spreadsheet or
+// pandas.read_csv reads whole, and the parts list's readers see no change.
+// Throws AnalysisError as partslistcsv does.
+std::string purchaselistcsv(const Ladder& ideal, const std::optional<PartsListStandardValues>& standard = {},
+                            const std::optional<PartsListTolerances>& tolerances = {});
+
+// The purchase list's file beside the parts list at `partsListPath`: its name with
+// "-purchase" before a final ".csv" or ".CSV", else with "-purchase.csv" appended:
+// "bom.csv" -> "bom-purchase.csv", "parts" -> "parts-purchase.csv".
+std::string purchaselistpath(const std::string& partsListPath);
+
+// Writes partslistcsv to path and purchaselistcsv to purchaselistpath(path), each whole or
+// not at all: the parts list first, then the purchase list. Throws AnalysisError as
+// partslistcsv does, before anything touches the disk, or FileError.
 void savepartslist(const std::string& path, const Ladder& ideal,
                    const std::optional<PartsListStandardValues>& standard = {},
                    const std::optional<PartsListTolerances>& tolerances = {});

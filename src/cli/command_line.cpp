@@ -65,6 +65,7 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--monte-carlo", &CliOptions::monteCarloTrialsText, Needs::Design},
     {"--c-tol", &CliOptions::capacitorTolerancePercentText, Needs::MonteCarlo},
     {"--l-tol", &CliOptions::inductorTolerancePercentText, Needs::MonteCarlo},
+    {"--c-tol-pf", &CliOptions::capacitorTolerancePfText, Needs::MonteCarlo},
     {"--distribution", &CliOptions::distributionText, Needs::MonteCarlo},
     {"--seed", &CliOptions::seedText, Needs::MonteCarlo},
     {"--threads", &CliOptions::threadsText, Needs::MonteCarlo},
@@ -242,6 +243,7 @@ std::string usagetext() {
            "                 [--pass-lower-mhz MHZ] [--pass-upper-mhz MHZ]\n"
            "                 [--stop-lower-mhz MHZ] [--stop-upper-mhz MHZ]\n"
            "                 [--monte-carlo TRIALS --c-tol PCT --l-tol PCT]\n"
+           "                 [--c-tol-pf PF]\n"
            "                 [--distribution NAME] [--seed S] [--threads N]\n"
            "                 [--trials-csv FILE]\n"
            "                 [--open FILE] [--save-design FILE]\n"
@@ -309,7 +311,9 @@ std::string helptext() {
            "                  from the load, with its ideal value in pF or nH, its standard\n"
            "                  value, series and tolerance where chosen, and its connection,\n"
            "                  then the source and load resistors RS and RL in ohms, numbers\n"
-           "                  always with \".\"\n"
+           "                  always with \".\"; and beside it (FILE-purchase.csv) the\n"
+           "                  purchase list: one row per distinct part bought, with its\n"
+           "                  value, series, tolerance, quantity and designators\n"
            "  --fstart MHZ    first frequency of --response, --spice and --touchstone\n"
            "                  (default 0 for a low pass, a third of the cutoff for a high\n"
            "                  pass; with --log a low pass starts at a hundredth of the\n"
@@ -345,7 +349,9 @@ std::string helptext() {
            "                  elements. With --suggest-n, \"suggested_n\" follows (or null).\n"
            "                  With --monte-carlo, \"montecarlo\" follows, or null when the\n"
            "                  analysis did not run: \"trials\", \"seed\", \"distribution\",\n"
-           "                  \"c_tol_pct\", \"l_tol_pct\", \"yield\", \"yield_ci95\" ([low,\n"
+           "                  \"c_tol_pct\", \"l_tol_pct\", \"c_tol_pf\" (null without\n"
+           "                  --c-tol-pf), \"c_tol_pf_below\" (10, in pF), \"yield\",\n"
+           "                  \"yield_ci95\" ([low,\n"
            "                  high]), \"figures\" (for \"passband_loss_db\", \"cutoff_3db_mhz\",\n"
            "                  \"stopband_attenuation_db\" and \"return_loss_min_db\": \"min\",\n"
            "                  \"p5\", \"p50\", \"p95\" and \"max\", null when no trial has the\n"
@@ -534,6 +540,11 @@ std::string helptext() {
            "  --c-tol PCT     tolerance of the capacitors in percent, from 0 to below 100:\n"
            "                  each value is drawn within PCT percent of its own either way\n"
            "  --l-tol PCT     the same for the inductors\n"
+           "  --c-tol-pf PF   tolerance in pF of each capacitor below 10 pF, in place of\n"
+           "                  --c-tol: each such value is drawn within PF pF of its own\n"
+           "                  either way, as small capacitors are sold (0.1, 0.25 or\n"
+           "                  0.5 pF, codes B, C, D); 0 or more, and below the smallest\n"
+           "                  capacitor it applies to\n"
            "  --distribution NAME\n"
            "                  uniform (default): evenly within the tolerance; gaussian:\n"
            "                  normal with a standard deviation of a third of the tolerance,\n"
@@ -545,8 +556,9 @@ std::string helptext() {
            "  --threads N     threads to run on, up to 1024, 0 for one per core (default\n"
            "                  0); the results are the same, bit for bit, for any number\n"
            "  --trials-csv FILE\n"
-           "                  save every trial as CSV: the header trial,v1,...,vN,\n"
-           "                  passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,\n"
+           "                  save every trial as CSV: the header trial, the parts'\n"
+           "                  designators (C1,L2,... as in --bom), passband_loss_db,\n"
+           "                  cutoff_3db_mhz,stopband_attenuation_db,\n"
            "                  return_loss_min_db,pass, then one row per trial from 1 with\n"
            "                  each part's value as drawn in pF or nH, the four figures (an\n"
            "                  empty field for a 3 dB cutoff not crossed between the edges)\n"

@@ -52,6 +52,7 @@ struct CliOptions {
     std::optional<std::string> monteCarloTrialsText{};       // --monte-carlo
     std::optional<std::string> capacitorTolerancePercentText{};  // --c-tol
     std::optional<std::string> inductorTolerancePercentText{};   // --l-tol
+    std::optional<std::string> capacitorTolerancePfText{};       // --c-tol-pf
     std::optional<std::string> distributionText{};           // --distribution
     std::optional<std::string> seedText{};                   // --seed
     std::optional<std::string> threadsText{};                // --threads

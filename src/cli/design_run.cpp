@@ -2,6 +2,7 @@
 
 #include "analysis/ladder.h"
 #include "analysis/order_estimate.h"
+#include "analysis/tolerance_draws.h"
 #include "calc/design_filter.h"
 #include "calc/generate_table.h"
 #include "calc/topology_choice.h"
@@ -138,7 +139,8 @@ void exportpartslist(const CliOptions& options, const std::optional<ToleranceSet
     std::optional<PartsListTolerances> tolerances;
     if (toleranceSettings) {
         tolerances = PartsListTolerances{toleranceSettings->capacitorTolerancePercent,
-                                         toleranceSettings->inductorTolerancePercent};
+                                         toleranceSettings->inductorTolerancePercent,
+                                         toleranceSettings->capacitorTolerancePf};
     }
     savepartslist(*options.partsListPath, idealladder(run, std::nullopt), standard, tolerances);
     run.partsListPath = options.partsListPath;
@@ -174,6 +176,9 @@ void savedesigndocument(const CliOptions& options, const StandardValueChoice& ch
 void exportandanalyse(const CliOptions& options, const std::optional<ToleranceSettings>& toleranceSettings,
                       const std::vector<double>& spotFrequenciesMhz, const ToleranceProgress& progress,
                       DesignRun& run) {
+    // A tolerance in pF that one of the design's capacitors cannot take stops the run
+    // before any export, not after them.
+    if (toleranceSettings && run.check) parttolerances(run.check->analysed, *toleranceSettings);
     if (options.responsePath || options.spicePath || options.touchstonePath) exportresponse(options, run);
     if (!spotFrequenciesMhz.empty()) {
         run.inductorQ = inductorqof(run);

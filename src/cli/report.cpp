@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/standard_values.h"
+#include "circuit/parts_list.h"
 #include "circuit/spice_netlist.h"
 #include "analysis/design_in_force.h"
 #include "cli/band_options.h"
@@ -221,7 +222,10 @@ std::string readablereport(const DesignRun& run) {
         sections.push_back(std::move(sweep));
     }
     if (!run.spotResponses.empty()) sections.push_back(spotsection(run.spotResponses, run.inductorQ, standardvalues(run)));
-    if (run.partsListPath) sections.push_back("Parts list " + *run.partsListPath + "\n");
+    if (run.partsListPath) {
+        sections.push_back("Parts list " + *run.partsListPath + "\nPurchase list " +
+                           purchaselistpath(*run.partsListPath) + "\n");
+    }
     if (run.tolerance) {
         std::string tolerance = tolerancesection(*run.tolerance);
         if (run.trialsCsvPath) tolerance += "Trials " + *run.trialsCsvPath + "\n";

@@ -27,16 +27,22 @@ Whole wholeoption(const char* name, const std::string& text, Whole lowest, Whole
     return value;
 }
 
-double percentoption(const char* name, const std::string& text) {
-    double percent = 0;
+// A tolerance: a number, 0 or more, that fits a double.
+double toleranceoption(const char* name, const std::string& text) {
+    double tolerance = 0;
     try {
-        percent = checked::store(parsereal(text));
+        tolerance = checked::store(parsereal(text));
     } catch (const ConversionError& error) {
         throw UsageError(std::string(name) + ": " + error.message());
     } catch (const ArithmeticError&) {
         throw UsageError(std::string(name) + " " + inquotes(text) + " is too large");
     }
-    if (percent < 0) throw UsageError(std::string(name) + " must not be negative, not " + inquotes(text));
+    if (tolerance < 0) throw UsageError(std::string(name) + " must not be negative, not " + inquotes(text));
+    return tolerance;
+}
+
+double percentoption(const char* name, const std::string& text) {
+    const double percent = toleranceoption(name, text);
     if (percent >= 100) throw UsageError(std::string(name) + " must be below 100 %, not " + inquotes(text));
     return percent;
 }
@@ -52,6 +58,10 @@ std::optional<ToleranceSettings> readtolerancesettings(const CliOptions& options
     // parsecommandline makes sure both are given.
     settings.capacitorTolerancePercent = percentoption("--c-tol", options.capacitorTolerancePercentText.value_or(""));
     settings.inductorTolerancePercent = percentoption("--l-tol", options.inductorTolerancePercentText.value_or(""));
+    if (options.capacitorTolerancePfText) {
+        // Whether it fits the design's capacitors is the analysis's to say (parttolerances).
+        settings.capacitorTolerancePf = toleranceoption("--c-tol-pf", *options.capacitorTolerancePfText);
+    }
     if (options.distributionText) {
         const auto distribution = distributionfromname(*options.distributionText);
         if (!distribution) {

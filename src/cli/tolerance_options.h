@@ -20,10 +20,12 @@ inline constexpr std::uint64_t kDefaultCliSeed = 1;
 // separator) and stored as doubles; the trials, seed and threads are decimal digits and
 // nothing else; the distribution is uniform (the default) or gaussian, in either case.
 // Throws UsageError, naming the option and the text, when a tolerance does not read or
-// is negative or 100 % or more, the trials are not from 1 to kMaxToleranceTrials, the
-// seed does not fit 64 bits, the threads are not from 0 (one per core) to
-// kMaxCliThreads, or the distribution is neither; these are every refusal of
-// checktolerancesettings, so the user hears of them before any step runs.
+// is negative or 100 % or more, --c-tol-pf does not read or is negative, the trials
+// are not from 1 to kMaxToleranceTrials, the seed does not fit 64 bits, the threads are
+// not from 0 (one per core) to kMaxCliThreads, or the distribution is neither; these are
+// every refusal of checktolerancesettings, so the user hears of them before any step
+// runs. A tolerance in pF not below a capacitor it applies to depends on the design: the
+// run refuses it (exit 1) before it writes any export.
 std::optional<ToleranceSettings> readtolerancesettings(const CliOptions& options);
 
 }  // namespace tarvo::cli

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "analysis/tolerance_draws.h"
 #include "cli/report_numbers.h"
 #include "text/number_text.h"
 
@@ -43,10 +44,6 @@ json spreadjson(const FigureSpread& spread) {
     return object;
 }
 
-double tolerancepercent(const ToleranceSettings& settings, PartKind kind) {
-    return kind == PartKind::Capacitor ? settings.capacitorTolerancePercent : settings.inductorTolerancePercent;
-}
-
 std::string partname(const ToleranceAdvice& advice) {
     std::string name = advice.kind == PartKind::Capacitor ? "C" : "L";
     name += std::to_string(advice.k);
@@ -71,7 +68,7 @@ std::string advicesentence(const ToleranceResult& result) {
     if (percentage(best.yieldAtHalfTolerance) == percentage(result.yield)) {
         return "No single part in half its tolerance raises the yield above " + percentage(result.yield) + ".\n";
     }
-    return "Buy " + partname(best) + " in " + percent(tolerancepercent(result.settings, best.kind) / 2) +
+    return "Buy " + partname(best) + " in " + halftolerancetext(result.settings, best) +
            ": yield " + percentage(result.yield) + " -> " + percentage(best.yieldAtHalfTolerance) + "\n";
 }
 
@@ -85,6 +82,8 @@ json tolerancejson(const ToleranceResult& result) {
     object["distribution"] = std::string(distributionname(settings.distribution));
     object["c_tol_pct"] = settings.capacitorTolerancePercent;
     object["l_tol_pct"] = settings.inductorTolerancePercent;
+    object["c_tol_pf"] = settings.capacitorTolerancePf ? json(*settings.capacitorTolerancePf) : json(nullptr);
+    object["c_tol_pf_below"] = kAbsoluteToleranceBelowPf;
     object["yield"] = result.yield;
     object["yield_ci95"] = json::array({result.yieldLow95, result.yieldHigh95});
     json figures = json::object();
@@ -106,8 +105,13 @@ json tolerancejson(const ToleranceResult& result) {
 
 std::string tolerancesection(const ToleranceResult& result) {
     const ToleranceSettings& settings = result.settings;
-    std::string text = "Tolerance analysis: " + count(settings.trials) + " trials, capacitors " +
-                       percent(settings.capacitorTolerancePercent) + ", inductors " +
+    std::string capacitors = percent(settings.capacitorTolerancePercent);
+    if (settings.capacitorTolerancePf) {
+        capacitors += " (" + formatgeneral(*settings.capacitorTolerancePf) + " pF below " +
+                      formatgeneral(kAbsoluteToleranceBelowPf) + " pF)";
+    }
+    std::string text = "Tolerance analysis: " + count(settings.trials) + " trials, capacitors " + capacitors +
+                       ", inductors " +
                        percent(settings.inductorTolerancePercent) + ", " +
                        std::string(distributionname(settings.distribution)) + ", seed " +
                        std::to_string(settings.seed) + "\n";
@@ -140,7 +144,7 @@ std::string tolerancesection(const ToleranceResult& result) {
     text += advicesentence(result);
     text += "Yield with one part in half its tolerance:\n";
     for (const ToleranceAdvice& part : result.advice) {
-        text += padded(partname(part) + " in " + percent(tolerancepercent(settings, part.kind) / 2), 16) +
+        text += padded(partname(part) + " in " + halftolerancetext(settings, part), 16) +
                 percentage(part.yieldAtHalfTolerance) + "\n";
     }
     return text;

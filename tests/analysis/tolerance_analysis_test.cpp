@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <future>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ struct EngineRow {
     double inductorPercent;
     std::int64_t trials;
     std::optional<ParasiticModel> parasitics = std::nullopt;  // the parts as built
+    std::optional<double> capacitorPf = {};  // for the capacitors below 10 pF
 };
 
 void PrintTo(const EngineRow& row, std::ostream* out) {
@@ -113,6 +115,9 @@ const EngineRow kEngine[] = {
      ToleranceDistribution::Uniform, 5, 5, 64, ParasiticModel{200.0L, 5, 2, 10}},
     {"chebyshev_5_series_first_high_pass_every_parasitic", {"c5", "5", "0.5", false, false, 100.0L}, {},
      returnlossat(8), ToleranceDistribution::Gaussian, 5, 5, 64, ParasiticModel{200.0L, 5, 2, 10}},
+    // Capacitors of some 3.7 to 6.7 pF, each drawn within ±0.25 pF, that is ±4 to ±7 %.
+    {"chebyshev_7_at_900_mhz_capacitors_in_picofarads", {"c7u", "7", "0.1", true, true, 250.0L, "900"}, {}, {},
+     ToleranceDistribution::Uniform, 5, 2, 96, std::nullopt, 0.25},
 };
 
 class EngineFigures : public ::testing::TestWithParam<EngineRow> {
@@ -126,7 +131,9 @@ protected:
     RequirementMask mask() const { return *defaultmask(designedladder(GetParam().design), GetParam().entries); }
     ToleranceSettings settings() const {
         const EngineRow& row = GetParam();
-        return settingsof(row.capacitorPercent, row.inductorPercent, row.trials, row.distribution);
+        ToleranceSettings s = settingsof(row.capacitorPercent, row.inductorPercent, row.trials, row.distribution);
+        s.capacitorTolerancePf = row.capacitorPf;
+        return s;
     }
 };
 
@@ -279,10 +286,7 @@ void expectsamebits(const std::vector<double>& a, const std::vector<double>& b, 
     for (std::size_t i = 0; i < a.size(); ++i) expectsamebits(a[i], b[i], what + "[" + std::to_string(i) + "]");
 }
 
-TEST(ToleranceThreads, GiveTheSameResultBitForBit) {
-    const Ladder ladder = sevenelementladder();
-    const RequirementMask m = *defaultmask(ladder, returnlossat(14));
-    ToleranceSettings s = settingsof(5, 5, 300, ToleranceDistribution::Gaussian);
+void expectthesameforanythreads(const Ladder& ladder, const RequirementMask& m, ToleranceSettings s) {
     std::vector<ToleranceResult> results;
     for (int threads : {1, 2, 3}) {
         s.threads = threads;
@@ -321,6 +325,19 @@ TEST(ToleranceThreads, GiveTheSameResultBitForBit) {
                            "trial " + std::to_string(i + 1));
         }
     }
+}
+
+TEST(ToleranceThreads, GiveTheSameResultBitForBit) {
+    const Ladder ladder = sevenelementladder();
+    expectthesameforanythreads(ladder, *defaultmask(ladder, returnlossat(14)),
+                               settingsof(5, 5, 300, ToleranceDistribution::Gaussian));
+}
+
+TEST(ToleranceThreads, GiveTheSameResultWithSmallCapacitorsInPicofarads) {
+    const Ladder ladder = designedladder({"c7u", "7", "0.1", true, true, 250.0L, "900"});
+    ToleranceSettings s = settingsof(5, 5, 300, ToleranceDistribution::Gaussian);
+    s.capacitorTolerancePf = 0.5;
+    expectthesameforanythreads(ladder, *defaultmask(ladder, returnlossat(14)), s);
 }
 
 // The percentile at p of a sorted sample: the value at rank p·(n − 1), interpolated.

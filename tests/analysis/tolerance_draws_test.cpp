@@ -3,6 +3,7 @@
 // seed and trial whatever else, and the settings that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "analysis/tolerance_analysis.h"
+#include "analysis/tolerance_draws.h"
 #include "support/designed_ladder.h"
 #include "support/lone_parts.h"
 
@@ -239,6 +241,10 @@ const RefusedRow kRefused[] = {
      "The number of trials must be from 1 to 10000000"},
     {"negative_threads", [](ToleranceSettings& s) { s.threads = -1; },
      "The number of threads must be 0 (one per core) or more"},
+    {"negative_picofarads", [](ToleranceSettings& s) { s.capacitorTolerancePf = -0.1; },
+     "The capacitor tolerance in pF must not be negative"},
+    {"picofarads_not_a_number", [](ToleranceSettings& s) { s.capacitorTolerancePf = kNaN; },
+     "The capacitor tolerance in pF must be a number"},
 };
 
 class RefusedSettings : public ::testing::TestWithParam<RefusedRow> {};
@@ -281,6 +287,169 @@ TEST(DistributionNames, ReadBackInAnyCase) {
     EXPECT_EQ(distributionfromname("normal"), std::nullopt);
     EXPECT_EQ(distributionfromname(""), std::nullopt);
 }
+
+// ---- small capacitors sold with a tolerance in pF ---------------------------------------
+
+// A hand-made ladder with capacitors on both sides of the 10 pF line, in components()
+// order: C1 1.1 pF, L2, C3 9.99 pF (the last below), L4, C5 10 pF (the first at it, so in
+// percent), L6, C7 47 pF.
+Ladder smallcapacitorladder() {
+    Ladder ladder;
+    ladder.branches = {lonebranch(PartKind::Capacitor, true, 1.1, 0),   lonebranch(PartKind::Inductor, false, 56, 0),
+                       lonebranch(PartKind::Capacitor, true, 9.99, 0),  lonebranch(PartKind::Inductor, false, 82, 0),
+                       lonebranch(PartKind::Capacitor, true, 10, 0),    lonebranch(PartKind::Inductor, false, 120, 0),
+                       lonebranch(PartKind::Capacitor, true, 47, 0)};
+    ladder.sourceOhms = ladder.loadOhms = 50;
+    ladder.cutoffMhz = 300;
+    return ladder;
+}
+
+// Whether the element is drawn in pF: the capacitors below 10 pF.
+bool inpicofarads(const Branch& part) {
+    return lonekind(part) == PartKind::Capacitor && lonevalue(part) < 10;
+}
+
+struct PicofaradRow {
+    const char* name;
+    ToleranceDistribution distribution;
+    double picofarads;
+};
+
+void PrintTo(const PicofaradRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const PicofaradRow kPicofarads[] = {
+    {"uniform_code_c", ToleranceDistribution::Uniform, 0.25},
+    {"gaussian_code_b", ToleranceDistribution::Gaussian, 0.1},
+    {"uniform_code_d", ToleranceDistribution::Uniform, 0.5},
+};
+
+class PicofaradDraws : public ::testing::TestWithParam<PicofaradRow> {
+protected:
+    static constexpr std::int64_t kTrials = 4096;
+    static constexpr double kCapacitorPercent = 5, kInductorPercent = 2;
+
+    ToleranceSettings settings() const {
+        ToleranceSettings s;
+        s.distribution = GetParam().distribution;
+        s.capacitorTolerancePercent = kCapacitorPercent;
+        s.inductorTolerancePercent = kInductorPercent;
+        s.capacitorTolerancePf = GetParam().picofarads;
+        s.trials = kTrials;
+        s.seed = 7;
+        return s;
+    }
+
+    // The deviation of an element: in pF for the small capacitors, else value/nominal − 1;
+    // and the tolerance it keeps within, in the same terms.
+    static double deviationof(const Branch& part, double value) {
+        return inpicofarads(part) ? value - lonevalue(part) : value / lonevalue(part) - 1;
+    }
+    double toleranceof(const Branch& part) const {
+        if (inpicofarads(part)) return GetParam().picofarads;
+        return (lonekind(part) == PartKind::Capacitor ? kCapacitorPercent : kInductorPercent) / 100;
+    }
+};
+
+TEST_P(PicofaradDraws, StayWithinPicofaradsBelowTenAndPercentFromIt) {
+    const Ladder nominal = smallcapacitorladder();
+    std::vector<double> largest(nominal.branches.size(), 0);
+    foreachtrialvalues(nominal, settings(), [&](std::int64_t trial, const std::vector<double>& values) {
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const Branch& part = nominal.branches[k];
+            const double deviation = std::fabs(deviationof(part, values[k]));
+            // The value is nominal·(1 + u·t): a few units in the last place of the nominal.
+            ASSERT_LE(deviation, toleranceof(part) + 1e-13) << "trial " << trial << " element " << k + 1;
+            largest[k] = std::max(largest[k], deviation);
+        }
+    });
+    // And reach out to nearly the whole of it: 4096 draws leave a gap of 1 % of the range
+    // with a chance below 1e-8 (uniform), and a normal within ±3σ reaches 2.5σ some 50 times.
+    for (std::size_t k = 0; k < largest.size(); ++k) {
+        const double reach = GetParam().distribution == ToleranceDistribution::Uniform ? 0.99 : 2.5 / 3;
+        EXPECT_GT(largest[k], reach * toleranceof(nominal.branches[k])) << "element " << k + 1;
+    }
+}
+
+TEST_P(PicofaradDraws, SpreadAsTheDistributionPromisesInPicofarads) {
+    const Ladder nominal = smallcapacitorladder();
+    std::vector<std::vector<double>> byElement(nominal.branches.size());
+    foreachtrialvalues(nominal, settings(), [&](std::int64_t, const std::vector<double>& values) {
+        for (std::size_t k = 0; k < values.size(); ++k) byElement[k].push_back(deviationof(nominal.branches[k], values[k]));
+    });
+    for (std::size_t k = 0; k < byElement.size(); ++k) {
+        const double promised = promiseddeviation(GetParam().distribution, toleranceof(nominal.branches[k]));
+        // As in Draws: the sample deviation within some 3.3 % (3σ), the mean within 3σ/√n.
+        EXPECT_NEAR(deviation(byElement[k]), promised, 0.04 * promised) << "element " << k + 1;
+        EXPECT_NEAR(mean(byElement[k]), 0, 3 * promised / std::sqrt(static_cast<double>(kTrials))) << "element " << k + 1;
+    }
+}
+
+// A tolerance in pF scales the same variate as a percent would: no draw of any element
+// changes, so a trial's values still depend on the seed and its number alone.
+TEST_P(PicofaradDraws, ChangeNoDraw) {
+    const Ladder nominal = smallcapacitorladder();
+    ToleranceSettings percentOnly = settings();
+    percentOnly.capacitorTolerancePf.reset();
+    for (std::int64_t trial : {1, 64, 65, 4096}) {
+        const std::vector<double> withPf = trialvalues(nominal, settings(), trial);
+        const std::vector<double> withoutPf = trialvalues(nominal, percentOnly, trial);
+        for (std::size_t k = 0; k < withPf.size(); ++k) {
+            const Branch& part = nominal.branches[k];
+            if (!inpicofarads(part)) {
+                EXPECT_EQ(withPf[k], withoutPf[k]) << "trial " << trial << " element " << k + 1;
+                continue;
+            }
+            const double variate = (withoutPf[k] / lonevalue(part) - 1) / (kCapacitorPercent / 100);
+            EXPECT_NEAR((withPf[k] - lonevalue(part)) / GetParam().picofarads, variate, 1e-12)
+                << "trial " << trial << " element " << k + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PicofaradDraws, ::testing::ValuesIn(kPicofarads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PicofaradLimitRow {
+    const char* name;
+    double picofarads;
+    const char* message;  // empty: accepted
+};
+
+void PrintTo(const PicofaradLimitRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const PicofaradLimitRow kPicofaradLimits[] = {
+    {"exact_small_capacitors", 0, ""},
+    {"just_below_the_smallest", 1.0999, ""},
+    // C1, 1.1 pF, would reach 0 pF: the first part that cannot take it is named.
+    {"as_large_as_the_smallest", 1.1, "The capacitor tolerance of \u00B11.1 pF must be below C1's 1.1 pF"},
+    // The capacitors of 10 pF and more keep their percent whatever the tolerance in pF.
+    {"larger_than_every_small_one", 9.995, "The capacitor tolerance of \u00B19.995 pF must be below C1's 1.1 pF"},
+};
+
+class PicofaradLimits : public ::testing::TestWithParam<PicofaradLimitRow> {};
+
+TEST_P(PicofaradLimits, RefuseATolerancePastASmallCapacitor) {
+    ToleranceSettings s;
+    s.capacitorTolerancePf = GetParam().picofarads;
+    EXPECT_NO_THROW(checktolerancesettings(s));  // the design decides, not the settings alone
+    const std::string expected = GetParam().message;
+    try {
+        const std::vector<double> tolerances = parttolerances(smallcapacitorladder(), s);
+        EXPECT_EQ(expected, "") << "accepted";
+        ASSERT_EQ(tolerances.size(), 7u);
+        EXPECT_EQ(tolerances[0], GetParam().picofarads / 1.1);
+        EXPECT_EQ(tolerances[4], 0.05);  // C5, 10 pF: its 5 %
+    } catch (const AnalysisError& error) {
+        EXPECT_EQ(std::string(error.what()), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PicofaradLimits, ::testing::ValuesIn(kPicofaradLimits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvo

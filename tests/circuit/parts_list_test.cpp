@@ -182,13 +182,100 @@ TEST(PartsListSave, WritesTheWholeListOrNothing) {
     savepartslist(path, idealladder(), standardvalues("E24", "E12"), PartsListTolerances{5, 5});
     const std::string saved = partslistcsv(idealladder(), standardvalues("E24", "E12"), PartsListTolerances{5, 5});
     EXPECT_EQ(testing::readbytes(path), saved);
+    EXPECT_EQ(testing::readbytes(folder.file("bom-purchase.csv")),
+              purchaselistcsv(idealladder(), standardvalues("E24", "E12"), PartsListTolerances{5, 5}));
 
     PartsListStandardValues shorter = standardvalues("E24", "E12");
     shorter.ladder.branches.pop_back();
     EXPECT_THROW(savepartslist(path, idealladder(), shorter), AnalysisError);
     EXPECT_THROW(savepartslist(folder.file("missing/bom.csv"), idealladder()), FileError);
-    EXPECT_EQ(folder.entries(), std::set<std::string>{"bom.csv"});
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"bom.csv", "bom-purchase.csv"}));
     EXPECT_EQ(testing::readbytes(path), saved);  // the refused save left the file as it was
+}
+
+// ---- the purchase list ------------------------------------------------------------------
+
+// A five-element low pass whose ends are alike once bought: C1 and C5 round to one E24
+// value, L2 and L4 to one E12 value, and C3 (8.2 pF) is sold in pF like C1 and C5.
+Ladder symmetricladder() {
+    Ladder ladder;
+    ladder.branches = {lonebranch(PartKind::Capacitor, true, 3.95, 0), lonebranch(PartKind::Inductor, false, 11.8, 0),
+                       lonebranch(PartKind::Capacitor, true, 8.3, 0),  lonebranch(PartKind::Inductor, false, 12.1, 0),
+                       lonebranch(PartKind::Capacitor, true, 3.91, 0)};
+    ladder.sourceOhms = ladder.loadOhms = 50;
+    ladder.cutoffMhz = 900;
+    return ladder;
+}
+
+PartsListStandardValues symmetricstandard(std::string capacitorSeries, std::string inductorSeries) {
+    Ladder standard = symmetricladder();
+    for (const auto& [k, value] : std::vector<std::pair<std::size_t, double>>{{0, 3.9}, {1, 12}, {2, 8.2}, {3, 12}, {4, 3.9}}) {
+        setlonevalue(standard.branches[k], value);
+    }
+    return {standard, std::move(capacitorSeries), std::move(inductorSeries)};
+}
+
+struct PurchaseRow {
+    const char* name;
+    Ladder ideal;
+    std::optional<PartsListStandardValues> standard;
+    std::optional<PartsListTolerances> tolerances;
+    const char* expected;
+};
+
+void PrintTo(const PurchaseRow& row, std::ostream* out) { *out << row.name; }
+
+const PurchaseRow kPurchases[] = {
+    {"ideal_values_each_their_own_row_capacitors_first", idealladder(), std::nullopt, std::nullopt,
+     "part,value,unit,series,tolerance,tolerance_unit,quantity,designators\n"
+     "cap,204.575,pF,,,,1,C2\n"
+     "ind,355.0625,nH,,,,1,L3\n"
+     "ind,611.5,nH,,,,1,L1\n"},
+    {"standard_values_alike_share_a_row", symmetricladder(), symmetricstandard("E24", "E12"),
+     PartsListTolerances{5, 2},
+     "part,value,unit,series,tolerance,tolerance_unit,quantity,designators\n"
+     "cap,3.9,pF,E24,5,%,2,C1 C5\n"
+     "cap,8.2,pF,E24,5,%,1,C3\n"
+     "ind,12,nH,E12,2,%,2,L2 L4\n"},
+    {"small_capacitors_in_picofarads", symmetricladder(), symmetricstandard("E24", "E12"),
+     PartsListTolerances{5, 2, 0.25},
+     "part,value,unit,series,tolerance,tolerance_unit,quantity,designators\n"
+     "cap,3.9,pF,E24,0.25,pF,2,C1 C5\n"
+     "cap,8.2,pF,E24,0.25,pF,1,C3\n"
+     "ind,12,nH,E12,2,%,2,L2 L4\n"},
+    // The large capacitor of the high pass keeps its percent; ideal inductors stay apart.
+    {"large_capacitor_keeps_its_percent", idealladder(), standardvalues("E24", "none"), PartsListTolerances{1, 10, 0.1},
+     "part,value,unit,series,tolerance,tolerance_unit,quantity,designators\n"
+     "cap,200,pF,E24,1,%,1,C2\n"
+     "ind,355.0625,nH,,10,%,1,L3\n"
+     "ind,611.5,nH,,10,%,1,L1\n"},
+};
+
+class PurchaseList : public ::testing::TestWithParam<PurchaseRow> {};
+
+TEST_P(PurchaseList, HasOneRowPerDistinctPart) {
+    EXPECT_EQ(purchaselistcsv(GetParam().ideal, GetParam().standard, GetParam().tolerances), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PurchaseList, ::testing::ValuesIn(kPurchases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PartsList, LeavesTheToleranceOfAPicofaradCapacitorToThePurchaseList) {
+    // The parts list keeps its columns: tolerance_pct is empty where the tolerance is in pF.
+    const std::string list = partslistcsv(symmetricladder(), symmetricstandard("E24", "E12"), PartsListTolerances{5, 2, 0.25});
+    EXPECT_NE(list.find("\nC1,cap,3.95,pF,3.9,E24,,par,C,"), std::string::npos) << list;
+    EXPECT_NE(list.find("\nL2,ind,11.8,nH,12,E12,2,ser,L,"), std::string::npos) << list;
+}
+
+TEST(PurchaseListPath, SitsBesideThePartsList) {
+    const std::pair<const char*, const char*> kPaths[] = {
+        {"bom.csv", "bom-purchase.csv"},
+        {"/tmp/a.b/Parts.CSV", "/tmp/a.b/Parts-purchase.CSV"},
+        {"parts", "parts-purchase.csv"},
+        {"list.txt", "list.txt-purchase.csv"},
+        {".csv", "-purchase.csv"},
+    };
+    for (const auto& [parts, purchase] : kPaths) EXPECT_EQ(purchaselistpath(parts), purchase) << parts;
 }
 
 }  // namespace

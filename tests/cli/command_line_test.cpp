@@ -175,6 +175,7 @@ const RefusedRow kRefused[] = {
     {"capacitor_tolerance_alone", {"--c-tol", "5"}, "--c-tol needs --monte-carlo"},
     {"seed_alone", {"--seed", "7", "--json"}, "--seed needs --monte-carlo"},
     {"trials_file_alone", {"--trials-csv", "t.csv"}, "--trials-csv needs --monte-carlo"},
+    {"picofarad_tolerance_alone", {"--c-tol-pf", "0.25"}, "--c-tol-pf needs --monte-carlo"},
     {"tolerance_setting_before_table_only", {"--threads", "2", "--table-only"}, "--threads needs --monte-carlo"},
 };
 
@@ -210,7 +211,7 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         {"--version", ""},
         {"--monte-carlo", "TRIALS"}, {"--c-tol", "PCT"},   {"--l-tol", "PCT"},
         {"--distribution", "NAME"}, {"--seed", "S"},        {"--threads", "N"},
-        {"--trials-csv", "FILE"},
+        {"--trials-csv", "FILE"}, {"--c-tol-pf", "PF"},
     };
     for (const auto& [name, value] : synopsis) {
         const std::string shown = value.empty() ? name : name + " " + value;
@@ -223,7 +224,7 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         // The tolerance settings come with the analysis, and it with the two tolerances.
         const bool tolerance = name == "--monte-carlo" || name == "--c-tol" || name == "--l-tol" ||
                                name == "--distribution" || name == "--seed" || name == "--threads" ||
-                               name == "--trials-csv";
+                               name == "--trials-csv" || name == "--c-tol-pf";
         if (tolerance) arguments.insert(arguments.begin(), {"--monte-carlo", "1", "--c-tol", "1", "--l-tol", "1"});
         EXPECT_NO_THROW(parsecommandline(arguments)) << shown;
     }

@@ -14,7 +14,9 @@
 namespace tarvo {
 
 void PrintTo(const ToleranceSettings& s, std::ostream* out) {
-    *out << "{c " << s.capacitorTolerancePercent << " %, l " << s.inductorTolerancePercent << " %, "
+    *out << "{c " << s.capacitorTolerancePercent << " %";
+    if (s.capacitorTolerancePf) *out << " (" << *s.capacitorTolerancePf << " pF below 10 pF)";
+    *out << ", l " << s.inductorTolerancePercent << " %, "
          << distributionname(s.distribution) << ", " << s.trials << " trials, seed " << s.seed << ", threads "
          << s.threads << "}";
 }
@@ -54,6 +56,11 @@ const AcceptedRow kAccepted[] = {
      {.capacitorTolerancePercent = 0, .inductorTolerancePercent = 0, .trials = 5}},
     {"tolerances_in_the_decimal_separator", ",", {"--monte-carlo", "5", "--c-tol", "2,5", "--l-tol", "99,5"},
      {.capacitorTolerancePercent = 2.5, .inductorTolerancePercent = 99.5, .trials = 5}},
+    {"small_capacitors_in_picofarads", ",",
+     {"--monte-carlo", "5", "--c-tol", "5", "--l-tol", "2", "--c-tol-pf", "0,25"},
+     {.capacitorTolerancePercent = 5, .inductorTolerancePercent = 2, .capacitorTolerancePf = 0.25, .trials = 5}},
+    {"small_capacitors_exact", ".", {"--monte-carlo", "5", "--c-tol", "5", "--l-tol", "2", "--c-tol-pf=0"},
+     {.capacitorTolerancePercent = 5, .inductorTolerancePercent = 2, .capacitorTolerancePf = 0, .trials = 5}},
 };
 
 class CliToleranceSettingsAccepted : public ::testing::TestWithParam<AcceptedRow> {};
@@ -94,6 +101,11 @@ const RefusedRow kRefused[] = {
     {"tolerance_not_a_number", {"--l-tol", "five"}, "--l-tol: 'five' is not a valid floating point value"},
     {"tolerance_with_a_percent_sign", {"--c-tol", "5%"}, "--c-tol: '5%' is not a valid floating point value"},
     {"tolerance_beyond_a_double", {"--c-tol", "1e400"}, "--c-tol '1e400' is too large"},
+    {"negative_picofarads", {"--c-tol-pf", "-0.1"}, "--c-tol-pf must not be negative, not '-0.1'"},
+    {"picofarads_with_their_unit", {"--c-tol-pf", "0.25pF"},
+     "--c-tol-pf: '0.25pF' is not a valid floating point value"},
+    {"empty_picofarads", {"--c-tol-pf="}, "--c-tol-pf: '' is not a valid floating point value"},
+    {"picofarads_beyond_a_double", {"--c-tol-pf", "1e400"}, "--c-tol-pf '1e400' is too large"},
     {"unknown_distribution", {"--distribution", "normal"},
      "--distribution 'normal' is not a distribution: uniform or gaussian"},
     {"negative_seed", {"--seed", "-1"}, "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},

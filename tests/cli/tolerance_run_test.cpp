@@ -21,6 +21,7 @@
 #include "analysis/tolerance_analysis.h"
 #include "support/cli_run.h"
 #include "support/designed_ladder.h"
+#include "support/temporary_folder.h"
 
 namespace tarvo::cli {
 namespace {
@@ -53,14 +54,16 @@ TEST(CliToleranceJson, AddsMontecarloAfterEveryExistingKeyAndChangesNone) {
     after.erase("montecarlo");
     EXPECT_EQ(after, before);
 
-    EXPECT_THAT(keysof(montecarlo), ElementsAre("trials", "seed", "distribution", "c_tol_pct", "l_tol_pct", "yield",
-                                                "yield_ci95", "figures", "advice"));
+    EXPECT_THAT(keysof(montecarlo), ElementsAre("trials", "seed", "distribution", "c_tol_pct", "l_tol_pct", "c_tol_pf",
+                                                "c_tol_pf_below", "yield", "yield_ci95", "figures", "advice"));
     EXPECT_EQ(montecarlo["trials"], 40);
     EXPECT_TRUE(montecarlo["seed"].is_number_unsigned());
     EXPECT_EQ(montecarlo["seed"].get<std::uint64_t>(), 18446744073709551615u);
     EXPECT_EQ(montecarlo["distribution"], "gaussian");
     EXPECT_EQ(montecarlo["c_tol_pct"], 2.5);
     EXPECT_EQ(montecarlo["l_tol_pct"], 5.0);
+    EXPECT_TRUE(montecarlo["c_tol_pf"].is_null());
+    EXPECT_EQ(montecarlo["c_tol_pf_below"], 10.0);  // the line between codes B, C, D and F, G, J
     ASSERT_EQ(montecarlo["yield_ci95"].size(), 2u);
     EXPECT_LE(montecarlo["yield_ci95"][0].get<double>(), montecarlo["yield"].get<double>());
     EXPECT_GE(montecarlo["yield_ci95"][1].get<double>(), montecarlo["yield"].get<double>());
@@ -384,6 +387,100 @@ TEST(CliToleranceProgress, DrawnAndClearedOnATerminalOnly) {
     EXPECT_EQ(file.err, "");
     EXPECT_EQ(file.out, terminal.out);
 }
+
+// ---- small capacitors with a tolerance in pF -------------------------------------------
+
+// A 5-element 0.1 dB Chebyshev low pass with a 3 dB cutoff of 900 MHz into 50 ohms: its
+// capacitors, 4.60 and 7.93 pF as the design lists them, are all below 10 pF and so take
+// --c-tol-pf; its inductors take --l-tol.
+const std::vector<std::string> kUhfLowPass = {"--n", "5", "--ripple", "0.1", "--cutoff", "900", "--load", "50"};
+
+std::vector<std::vector<std::string>> csvrows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(CliTolerancePicofarads, SmallCapacitorsStrayByPicofaradsAndInductorsByPercent) {
+    tarvo::testing::TemporaryFolder folder;
+    std::vector<std::string> arguments = kUhfLowPass;
+    arguments.insert(arguments.end(), {"--monte-carlo", "300", "--c-tol", "5", "--l-tol", "2", "--c-tol-pf", "0.25",
+                                       "--c-series", "E24", "--l-series", "E12", "--trials-csv",
+                                       folder.file("trials.csv"), "--bom", folder.file("bom.csv"), "--json"});
+    const CliOutcome outcome = runcli(arguments);
+    ASSERT_EQ(outcome.status, kExitSucceeded) << outcome.err;
+    const json report = json::parse(outcome.out);
+    EXPECT_EQ(report["montecarlo"]["c_tol_pf"], 0.25);
+    EXPECT_EQ(report["montecarlo"]["c_tol_pct"], 5.0);
+
+    const auto rows = csvrows(tarvo::testing::readbytes(folder.file("trials.csv")));
+    ASSERT_EQ(rows.size(), 301u);
+    ASSERT_THAT(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 6),
+                ElementsAre("trial", "C1", "L2", "C3", "L4", "C5"));
+    const json& ladder = report["ladder"];
+    ASSERT_EQ(ladder.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const double nominal = ladder[k]["standard"].get<double>();  // the values analysed
+        const bool capacitor = ladder[k]["part"] == "cap";
+        if (capacitor) {
+            ASSERT_LT(nominal, 10.0);
+        }
+        double largest = 0;  // the largest deviation drawn, in pF or as a fraction
+        for (std::size_t trial = 1; trial < rows.size(); ++trial) {
+            const double value = std::stod(rows[trial][k + 1]);
+            const double deviation = capacitor ? value - nominal : value / nominal - 1;
+            largest = std::max(largest, std::fabs(deviation));
+        }
+        // Within ±0.25 pF or ±2 %, and using nearly all of it: 300 uniform draws all within
+        // 90 % of the range have a chance of 0.9^300, some 2e-14.
+        const double tolerance = capacitor ? 0.25 : 0.02;
+        EXPECT_LE(largest, tolerance * (1 + 1e-12)) << ladder[k]["part"];
+        EXPECT_GT(largest, 0.9 * tolerance) << ladder[k]["part"];
+    }
+
+    const std::string purchase = tarvo::testing::readbytes(folder.file("bom-purchase.csv"));
+    // The symmetric design buys its ends alike: one row each for C1 and C5, L2 and L4.
+    EXPECT_THAT(purchase, HasSubstr(",pF,E24,0.25,pF,2,C1 C5\n"));
+    EXPECT_THAT(purchase, HasSubstr(",nH,E12,2,%,2,L2 L4\n"));
+}
+
+struct PicofaradRefusalRow {
+    const char* name;
+    const char* picofarads;
+    int status;
+    const char* error;  // what standard error starts with
+};
+
+const PicofaradRefusalRow kPicofaradRefusals[] = {
+    {"negative", "-0.25", kExitUsageError, "tarvo-cli: --c-tol-pf must not be negative, not '-0.25'\n"},
+    {"unreadable", "quarter", kExitUsageError, "tarvo-cli: --c-tol-pf: 'quarter' is not a valid floating point value\n"},
+    // Known only with the design: C1, 4.60 pF, cannot stray by 5 pF either way.
+    {"not_below_the_smallest_capacitor", "5", kExitStepFailed,
+     "The capacitor tolerance of \u00B15 pF must be below C1's 4.60"},
+};
+
+class CliTolerancePicofaradRefused : public ::testing::TestWithParam<PicofaradRefusalRow> {};
+
+TEST_P(CliTolerancePicofaradRefused, WritesNothing) {
+    tarvo::testing::TemporaryFolder folder;
+    std::vector<std::string> arguments = kUhfLowPass;
+    arguments.insert(arguments.end(), {"--monte-carlo", "10", "--c-tol", "5", "--l-tol", "5", "--c-tol-pf",
+                                       GetParam().picofarads, "--trials-csv", folder.file("trials.csv"), "--bom",
+                                       folder.file("bom.csv"), "--response", folder.file("response.csv")});
+    const CliOutcome outcome = runcli(arguments);
+    EXPECT_EQ(outcome.status, GetParam().status);
+    EXPECT_THAT(outcome.err, ::testing::StartsWith(GetParam().error));
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliTolerancePicofaradRefused, ::testing::ValuesIn(kPicofaradRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvo::cli

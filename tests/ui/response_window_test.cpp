@@ -829,6 +829,9 @@ void ResponseWindowTest::savesPartsListWithSeriesAndTolerances() {
     QCOMPARE(fileTypes, QStringList{QStringLiteral("CSV file (*.csv)")});  // as the sweep's dialog names it
     QCOMPARE(control<QLabel>("StatusLabel")->text(), "Parts list saved as " + path("parts.csv"));
     verifylist(path("parts.csv"), withoutRun);
+    // And the purchase list beside it, as tarvo-cli --bom writes it.
+    QCOMPARE(filebytes(path("parts-purchase.csv")).split('\n').first(),
+             QByteArray("part,value,unit,series,tolerance,tolerance_unit,quantity,designators"));
 
     // The tolerance window writes its settings here when the user clicks Run.
     ToleranceSettings run;

@@ -483,6 +483,10 @@ void ToleranceWindowTest::badInputIsRefusedBeforeAnythingRuns_data() {
         << "CapacitorToleranceEdit" << "five" << "'five' is not a valid floating point value.";
     QTest::newRow("negative tolerance") << "InductorToleranceEdit" << "-1"
                                         << "The inductor tolerance must not be negative.";
+    QTest::newRow("negative tolerance in pF") << "CapacitorTolerancePfEdit" << "-0.25"
+                                              << "The capacitor tolerance in pF must not be negative.";
+    QTest::newRow("tolerance in pF not a number")
+        << "CapacitorTolerancePfEdit" << "0.25 pF" << "'0.25 pF' is not a valid floating point value.";
     QTest::newRow("no trials") << "TrialsEdit" << "0" << "The number of trials must be from 1 to 10000000.";
     QTest::newRow("one trial more than ten million")
         << "TrialsEdit" << "10000001" << "The number of trials must be from 1 to 10000000.";
@@ -596,7 +600,7 @@ void ToleranceWindowTest::savesTheTrialsAndThePicture() {
     save("SaveTrialsButton", path("trials"));
     const QList<QByteArray> rows = filebytes(path("trials.csv")).split('\n');
     QCOMPARE(rows.size(), 1 + 100 + 1);  // header, trials, and the empty text after the last "\n"
-    QCOMPARE(rows[0], QByteArray("trial,v1,v2,v3,v4,v5,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,"
+    QCOMPARE(rows[0], QByteArray("trial,C1,L2,C3,L4,C5,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,"
                                  "return_loss_min_db,pass"));
     int passes = 0;
     for (int row = 1; row <= 100; ++row) {

@@ -406,7 +406,8 @@ void ResponseWindow::savepartslistfile() {
         }
         std::optional<PartsListTolerances> tolerances;
         if (const std::optional<ToleranceSettings>& run = settings_.tolerance()) {
-            tolerances = PartsListTolerances{run->capacitorTolerancePercent, run->inductorTolerancePercent};
+            tolerances = PartsListTolerances{run->capacitorTolerancePercent, run->inductorTolerancePercent,
+                                             run->capacitorTolerancePf};
         }
         savepartslist(path, ideal, standard, tolerances);
     });

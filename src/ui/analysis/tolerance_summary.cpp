@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/tolerance_draws.h"
 #include "text/number_text.h"
 #include "ui/analysis/figure_text.h"
 
@@ -31,10 +32,6 @@ QString partname(PartKind kind, int k) {
     return (kind == PartKind::Capacitor ? QStringLiteral("C") : QStringLiteral("L")) + QString::number(k);
 }
 
-double tolerancepercent(const ToleranceSettings& settings, PartKind kind) {
-    return kind == PartKind::Capacitor ? settings.capacitorTolerancePercent : settings.inductorTolerancePercent;
-}
-
 QString advicesentence(const ToleranceResult& result) {
     if (result.passed == result.settings.trials) return QStringLiteral("Every trial passes the mask");
     if (result.advice.empty() || !(result.advice.front().yieldAtHalfTolerance > result.yield)) {
@@ -42,13 +39,17 @@ QString advicesentence(const ToleranceResult& result) {
     }
     const ToleranceAdvice& best = result.advice.front();
     return QStringLiteral("Buy ") + partname(best.kind, best.k) + QStringLiteral(" in ") +
-           text(formatgeneral(tolerancepercent(result.settings, best.kind) / 2)) + QStringLiteral(" %: yield ") +
+           text(halftolerancetext(result.settings, best)) + QStringLiteral(": yield ") +
            percenttext(result.yield) + QStringLiteral(" \u2192 ") + percenttext(best.yieldAtHalfTolerance);
 }
 
 QString runcaption(const ToleranceSettings& settings, const StandardValueChoice& series) {
     return QString::number(settings.trials) + QStringLiteral(" trials, C \u00B1") +
            text(formatgeneral(settings.capacitorTolerancePercent)) + QStringLiteral(" % ") +
+           (settings.capacitorTolerancePf ? QStringLiteral("(\u00B1") + text(formatgeneral(*settings.capacitorTolerancePf)) +
+                                                QStringLiteral(" pF below ") +
+                                                text(formatgeneral(kAbsoluteToleranceBelowPf)) + QStringLiteral(" pF) ")
+                                          : QString()) +
            seriestext(series.capacitorSeries) + QStringLiteral(", L \u00B1") +
            text(formatgeneral(settings.inductorTolerancePercent)) + QStringLiteral(" % ") +
            seriestext(series.inductorSeries) + QStringLiteral(", ") +

@@ -22,9 +22,6 @@ QString pointstext(double fractionChange);
 // The part's name in the listing and the netlist: "C3", "L2".
 QString partname(PartKind kind, int k);
 
-// The tolerance of a kind of part in a run, in percent.
-double tolerancepercent(const ToleranceSettings& settings, PartKind kind);
-
 // What the designer does next, from the best advice: "Buy C3 in 2.5 %: yield 71.0 % →
 // 93.2 %" when tightening that part raises the yield; otherwise that every trial passes,
 // or that no part alone helps.

@@ -19,6 +19,7 @@
 
 #include "analysis/design_check.h"
 #include "analysis/frequency_sweep.h"
+#include "analysis/tolerance_draws.h"
 #include "circuit/trials_csv.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -111,6 +112,7 @@ void ToleranceWindow::createcontrols() {
     SeriesPanel = new SeriesControls(settings_, this);
     CapacitorToleranceEdit = createedit(*this, "CapacitorToleranceEdit", 70);
     InductorToleranceEdit = createedit(*this, "InductorToleranceEdit", 70);
+    CapacitorTolerancePfEdit = createedit(*this, "CapacitorTolerancePfEdit", 70);
     DistributionBox = createcombobox(*this, "DistributionBox",
                                      {QStringLiteral("uniform"), QStringLiteral("Gaussian, \u03C3 = tolerance / 3")});
     TrialsEdit = createedit(*this, "TrialsEdit", 100);
@@ -124,6 +126,11 @@ void ToleranceWindow::createcontrols() {
     partsGrid->addWidget(createlabel(*parts, QStringLiteral("Capacitor &tolerance \u00B1"), CapacitorToleranceEdit), 0, 2);
     partsGrid->addWidget(CapacitorToleranceEdit, 0, 3);
     partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 0, 4);
+    // Small capacitors are sold with a tolerance in pF; empty: the percent holds for all.
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("below %1 pF \u00B1").arg(kAbsoluteToleranceBelowPf),
+                                     CapacitorTolerancePfEdit), 0, 5);
+    partsGrid->addWidget(CapacitorTolerancePfEdit, 0, 6);
+    partsGrid->addWidget(createlabel(*parts, QStringLiteral("pF")), 0, 7);
     partsGrid->addWidget(createlabel(*parts, QStringLiteral("Inductor t&olerance \u00B1"), InductorToleranceEdit), 1, 2);
     partsGrid->addWidget(InductorToleranceEdit, 1, 3);
     partsGrid->addWidget(createlabel(*parts, QStringLiteral("%")), 1, 4);
@@ -249,7 +256,7 @@ void ToleranceWindow::createcontrols() {
     connect(NewSeedButton, &QPushButton::clicked, this, &ToleranceWindow::newseed);
     connect(MaskPanel, &MaskFields::applied, this, &ToleranceWindow::applymask);
     connect(MaskPanel, &MaskFields::followdesign, this, &ToleranceWindow::followdefaultmask);
-    for (QLineEdit* field : {CapacitorToleranceEdit, InductorToleranceEdit, TrialsEdit, SeedEdit}) {
+    for (QLineEdit* field : {CapacitorToleranceEdit, CapacitorTolerancePfEdit, InductorToleranceEdit, TrialsEdit, SeedEdit}) {
         connect(field, &QLineEdit::returnPressed, this, &ToleranceWindow::run);
     }
     connect(SaveTrialsButton, &QPushButton::clicked, this, &ToleranceWindow::savetrials);
@@ -280,6 +287,8 @@ void ToleranceWindow::showdesign(const DesignInForce& design) {
 void ToleranceWindow::showtolerancesettings(const ToleranceSettings& settings) {
     CapacitorToleranceEdit->setText(text(formatgeneral(settings.capacitorTolerancePercent)));
     InductorToleranceEdit->setText(text(formatgeneral(settings.inductorTolerancePercent)));
+    CapacitorTolerancePfEdit->setText(settings.capacitorTolerancePf ? text(formatgeneral(*settings.capacitorTolerancePf))
+                                                                    : QString());
     DistributionBox->setCurrentIndex(settings.distribution == ToleranceDistribution::Gaussian ? 1 : 0);
     TrialsEdit->setText(QString::number(settings.trials));
     SeedEdit->setText(QString::number(settings.seed));
@@ -315,6 +324,9 @@ ToleranceSettings ToleranceWindow::readsettings() const {
     ToleranceSettings settings;
     settings.capacitorTolerancePercent = static_cast<double>(parsereal(CapacitorToleranceEdit->text().toStdString()));
     settings.inductorTolerancePercent = static_cast<double>(parsereal(InductorToleranceEdit->text().toStdString()));
+    if (const std::string pf = CapacitorTolerancePfEdit->text().trimmed().toStdString(); !pf.empty()) {
+        settings.capacitorTolerancePf = static_cast<double>(parsereal(pf));
+    }
     settings.distribution =
         DistributionBox->currentIndex() == 1 ? ToleranceDistribution::Gaussian : ToleranceDistribution::Uniform;
     settings.trials = parseinteger(TrialsEdit->text().toStdString());
@@ -484,8 +496,7 @@ void ToleranceWindow::showresults() {
         const ComponentPlace place{static_cast<std::size_t>(advice.k - 1), advice.kind};
         const QStringList cells = {
             partname(advice.kind, advice.k), parttext(shown_->nominal, place),
-            QStringLiteral("\u00B1") + text(formatgeneral(tolerancepercent(result.settings, advice.kind) / 2)) +
-                QStringLiteral(" %"),
+            QStringLiteral("\u00B1") + text(halftolerancetext(result.settings, advice)),
             percenttext(advice.yieldAtHalfTolerance),
             pointstext(advice.yieldAtHalfTolerance - result.yield)};
         for (int column = 0; column < cells.size(); ++column) {

@@ -139,6 +139,7 @@ private:
     SeriesControls* SeriesPanel;
     QLineEdit* CapacitorToleranceEdit;
     QLineEdit* InductorToleranceEdit;
+    QLineEdit* CapacitorTolerancePfEdit;  // empty: no tolerance in pF
     QComboBox* DistributionBox;
     QLineEdit* TrialsEdit;
     QLineEdit* SeedEdit;
