@@ -1,14 +1,16 @@
 #include "circuit/touchstone_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <numbers>
 #include <string_view>
 #include <system_error>
 
@@ -19,8 +21,6 @@ namespace {
 
 using Complex = std::complex<long double>;
 
-constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 enum class Format { RealImaginary, MagnitudeAngle, DecibelAngle };
 enum class Parameter { Scattering, Admittance, Impedance };
@@ -40,21 +40,27 @@ std::string lowercase(std::string_view text) {
     return lower;
 }
 
+// Spaces, tabs, carriage returns, vertical tabs and form feeds; by hand, since
+// find_first_of scans the text once per blank character.
+bool isblank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    std::size_t first = 0, end = text.size();
+    while (first < end && isblank(text[first])) ++first;
+    while (end > first && isblank(text[end - 1])) --end;
+    return text.substr(first, end - first);
 }
 
 std::vector<std::string_view> fields(std::string_view text) {
     std::vector<std::string_view> found;
     std::size_t at = 0;
-    while ((at = text.find_first_not_of(kBlanks, at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
-        found.push_back(text.substr(at, end - at));
-        at = end;
+    for (;;) {
+        while (at < text.size() && isblank(text[at])) ++at;
+        if (at == text.size()) return found;
+        const std::size_t begin = at;
+        while (at < text.size() && !isblank(text[at])) ++at;
+        found.push_back(text.substr(begin, at - begin));
     }
-    return found;
 }
 
 // A field as the messages quote it: long fields cut, so that a line of junk stays one line.
@@ -89,6 +95,10 @@ public:
     }
 
     int linenumber() const { return lineNumber_; }
+
+    // The number of lines of the text, a bound on its points: reserved at once, a long
+    // file's points are not copied as they grow.
+    std::size_t linecount() const { return static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1; }
 
     [[noreturn]] void fail(const std::string& problem) const { throw TouchstoneError(name_, lineNumber_, problem); }
     [[noreturn]] void failat(int line, const std::string& problem) const {
@@ -167,10 +177,14 @@ double frequencymhz(double value, double mhzPerUnit) {
     return mhzPerUnit < 1 ? value / (1 / mhzPerUnit) : value * mhzPerUnit;
 }
 
+// A pair as a complex number. Double, not extended: this runs four times per point of a
+// file of 100,001 points, and the extended sine, cosine and power cost most of the read;
+// the file's numbers are doubles, and a double conversion errs by a few units in the 16th
+// digit, far below any analyser's.
 Complex pairvalue(double a, double b, Format format) {
     if (format == Format::RealImaginary) return {a, b};
-    const long double magnitude = format == Format::MagnitudeAngle ? a : std::pow(10.0L, a / 20.0L);
-    const long double radians = b * kPi / 180.0L;
+    const double magnitude = format == Format::MagnitudeAngle ? a : std::pow(10.0, a / 20.0);
+    const double radians = b * (std::numbers::pi / 180.0);
     return {magnitude * std::cos(radians), magnitude * std::sin(radians)};
 }
 
@@ -308,6 +322,7 @@ TouchstoneData version1(Reader& reader, std::string_view line, const std::string
     }
     if (*ports != 1 && *ports != 2) reader.failat(0, "only one- and two-port files are read");
     TouchstoneData data{name, *ports, {}, {}};
+    data.points.reserve(reader.linecount());
     Options options;
     int optionLine = 0;
     data.referenceOhms.assign(*ports, options.referenceOhms);
@@ -479,10 +494,15 @@ TouchstoneData readtouchstone(const std::string& path) {
     if (std::filesystem::is_directory(path, error)) throw TouchstoneError(path, 0, "is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TouchstoneError(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // In one piece at the file's size: a stream buffer copied as it grows cost a fifth of
+    // the read of a long file.
+    const std::uintmax_t sizeBytes = std::filesystem::file_size(path, error);
+    if (error) throw TouchstoneError(path, 0, "cannot be read: " + error.message());
+    std::string text(sizeBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw TouchstoneError(path, 0, "cannot be read");
-    return parsetouchstone(text.str(), path, touchstoneports(path));
+    return parsetouchstone(text, path, touchstoneports(path));
 }
 
 }  // namespace tarvo
