@@ -222,8 +222,8 @@ public:
 private:
     std::string pointcount(std::size_t count) const {
         return "the point has " + std::to_string(count) + " numbers where a " + portsword(ports_) + "'s has " +
-               std::to_string(valuesPerPoint_) + " (the frequency and " + std::to_string((valuesPerPoint_ - 1) / 2) +
-               " pairs)";
+               std::to_string(valuesPerPoint_) + " (the frequency and " +
+               (valuesPerPoint_ == 3 ? std::string("1 pair)") : std::to_string((valuesPerPoint_ - 1) / 2) + " pairs)");
     }
 
     TouchstonePoint point(const std::vector<TouchstonePoint>& earlier) const {
@@ -231,6 +231,9 @@ private:
         const double inUnit = values_[0];
         p.frequencyMhz = frequencymhz(inUnit, options_.mhzPerUnit);
         if (inUnit < 0) reader_.failat(firstLine_, "the frequency " + plainnumber(inUnit) + " is below 0");
+        if (!std::isfinite(p.frequencyMhz)) {
+            reader_.failat(firstLine_, "the frequency " + plainnumber(inUnit) + " is out of the range of numbers");
+        }
         if (!earlier.empty() && !(p.frequencyMhz > earlier.back().frequencyMhz)) {
             reader_.failat(firstLine_, "the frequency " + plainnumber(inUnit) + " does not increase on the one before, " +
                                            plainnumber(earlier.back().frequencyMhz / options_.mhzPerUnit));
@@ -238,6 +241,11 @@ private:
         std::array<Complex, 4> pairs{};
         for (std::size_t i = 0; 1 + 2 * i < values_.size(); ++i) {
             pairs[i] = pairvalue(values_[1 + 2 * i], values_[2 + 2 * i], options_.format);
+            // Only dB can leave the range: 10^(dB/20) overflows above about 6000 dB.
+            if (!std::isfinite(pairs[i].real()) || !std::isfinite(pairs[i].imag())) {
+                reader_.failat(firstLine_, "the pair " + plainnumber(values_[1 + 2 * i]) + " " +
+                                               plainnumber(values_[2 + 2 * i]) + " is out of the range of numbers");
+            }
         }
         // The matrix [n11 n12; n21 n22] from the file's order of pairs.
         Complex n11 = pairs[0], n12, n21, n22;

@@ -253,10 +253,14 @@ const BadFile kBadFiles[] = {
     {"nan", 1, "# MHz S RI\n1 nan 0\n", "bad.s2p, line 2: 'nan' is not a finite number"},
     {"infinity", 2, "# MHz S DB\n1 -inf 0 0 0 0 0 0 0\n", "bad.s2p, line 2: '-inf' is not a finite number"},
     {"out_of_range", 1, "# MHz S RI\n1 1e999 0\n", "bad.s2p, line 2: '1e999' is out of the range of numbers"},
+    {"db_beyond_the_range", 1, "# MHz S DB\n1 7000 0\n",
+     "bad.s2p, line 2: the pair 7000 0 is out of the range of numbers"},
+    {"frequency_beyond_the_range", 1, "# GHz S RI\n1e306 0 0\n",
+     "bad.s2p, line 2: the frequency 1e+306 is out of the range of numbers"},
     {"one_port_short_line", 1, "# MHz S RI\n1 0.5\n",
-     "bad.s2p, line 2: the point has 2 numbers where a one-port's has 3 (the frequency and 1 pairs)"},
+     "bad.s2p, line 2: the point has 2 numbers where a one-port's has 3 (the frequency and 1 pair)"},
     {"one_port_long_line", 1, "# MHz S RI\n1 0.5 0 7\n",
-     "bad.s2p, line 2: the point has 4 numbers where a one-port's has 3 (the frequency and 1 pairs): a point "
+     "bad.s2p, line 2: the point has 4 numbers where a one-port's has 3 (the frequency and 1 pair): a point "
      "begins on a line of its own"},
     {"two_port_point_cut_short", 2, "# MHz S RI\n1 0 0 0 0\n0 0 0\n",
      "bad.s2p, line 2: the point has 8 numbers where a two-port's has 9 (the frequency and 4 pairs)"},
