@@ -58,8 +58,10 @@ std::optional<int> touchstoneports(const std::string& name);
 // extension does (touchstoneports); without it the file is refused. The option line
 // "# <unit> <parameter> <format> R <ohms>" takes its fields in any order, each one
 // optional, with the defaults GHz, S, MA and R 50; without an option line every default
-// holds. A two-port's point is 9 numbers, "f N11 N21 N12 N22", on one line or continued
-// on the lines after it; a one-port's is 3 on one line.
+// holds. A two-port's point is 9 numbers, "f N11 N21 N12 N22", a one-port's 3, "f N11";
+// a point begins on a line of its own and may continue on the lines after it. Noise
+// parameters after a two-port's data are not read: their first frequency, which does not
+// increase, is refused.
 //
 // Version 2.0 ("[Version] 2.0" first): [Number of Ports] (1 or 2) decides the port count
 // and `ports` is not read; [Two-Port Data Order] (12_21 or 21_12, required for a
