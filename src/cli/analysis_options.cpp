@@ -4,6 +4,7 @@
 
 #include "analysis/mask_rules.h"
 #include "cli/band_options.h"
+#include "cli/parasitic_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -125,7 +126,8 @@ bool asksforcheck(const CliOptions& options) {
     return standardvaluechoice(options).anychosen() || options.passEdgeMhzText || options.passLossMaxDbText ||
            options.stopEdgeMhzText || options.stopAttenuationMinDbText || options.returnLossMinDbText ||
            options.passLowerMhzText || options.passUpperMhzText || options.stopLowerMhzText ||
-           options.stopUpperMhzText || options.suggestOrder || options.monteCarloTrialsText;
+           options.stopUpperMhzText || options.suggestOrder || options.monteCarloTrialsText ||
+           givesparasitics(options);
 }
 
 }  // namespace tarvo::cli
