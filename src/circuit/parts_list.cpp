@@ -91,7 +91,7 @@ std::string partslistcsv(const Ladder& ideal, const std::optional<PartsListStand
         text += row({part.designator, part.capacitor ? "cap" : "ind", plainnumber(part.idealValue),
                      part.capacitor ? "pF" : "nH", part.standardValue, part.series,
                      part.tolerancePf ? "" : part.tolerance, branch.shunt ? "par" : "ser",
-                     branchkindname(branch.kind), partnote(buildability, places[k])});
+                     branchkindname(branch.kind), partnote(buildability, ideal, places[k])});
     }
     text += row({"RS", "res", plainnumber(ideal.sourceOhms), "ohm", "", "", "", "ser", "", ""});
     text += row({"RL", "res", plainnumber(ideal.loadOhms), "ohm", "", "", "", "par", "", ""});

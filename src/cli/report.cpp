@@ -43,6 +43,13 @@ std::optional<DesignInForce> designof(const DesignRun& run) {
     return std::nullopt;
 }
 
+// The values to buy with their parts model, whose Cp sets the self-resonances; nothing
+// without a model.
+std::optional<Ladder> builtof(const DesignRun& run) {
+    if (run.check && run.check->partsModel) return run.check->built;
+    return std::nullopt;
+}
+
 nlohmann::ordered_json designjson(const DesignRun& run) {
     using json = nlohmann::ordered_json;
     const std::optional<DesignInForce> design = designof(run);
@@ -82,6 +89,7 @@ nlohmann::ordered_json designjson(const DesignRun& run) {
 nlohmann::ordered_json warningsof(const DesignRun& run) {
     const std::optional<DesignInForce> design = designof(run);
     if (!design) return nullptr;
+    if (const std::optional<Ladder> built = builtof(run)) return warningsjson(*built);
     if (design->synthesized) return warningsjson(design->synthesized->ladder);
     try {
         return warningsjson(ladderfromdesign(run.state, std::nullopt));
@@ -92,7 +100,7 @@ nlohmann::ordered_json warningsof(const DesignRun& run) {
 
 // A synthesised design as the readable report shows it: what it is, its band and
 // terminations, then its branches from the load with their parts.
-std::string synthesissection(const FilterDesign& design, bool refused) {
+std::string synthesissection(const FilterDesign& design, bool refused, const std::optional<Ladder>& built = {}) {
     const Ladder& ladder = design.ladder;
     const DesignFacts facts = designfacts(designinforce(design));
     std::string text = std::string(refused ? "Closest design (refused): " : "Design: ") +
@@ -121,7 +129,7 @@ std::string synthesissection(const FilterDesign& design, bool refused) {
                 value(PartKind::Inductor) + "\n";
     }
     if (design.coupled) text += coupledsection(*design.coupled, ladder);
-    return text + buildabilitysection(ladder);
+    return text + buildabilitysection(built.value_or(ladder));
 }
 
 }  // namespace
@@ -147,6 +155,7 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     if (run.designDocumentPath) report["design_document"] = *run.designDocumentPath;
     report["design"] = designjson(run);
     report["warnings"] = warningsof(run);
+    report["parasitics"] = run.check ? parasiticsjson(*run.check) : nlohmann::ordered_json(nullptr);
     report["ladder"] = run.check ? ladderjson(*run.check) : nlohmann::ordered_json(nullptr);
     report["mask"] = run.check ? maskjson(*run.check) : nlohmann::ordered_json(nullptr);
     if (run.orderAsked) {
@@ -181,18 +190,19 @@ std::string readablereport(const DesignRun& run) {
         design += "N      Part      Conn    Value (pF, nH)\n";
         appendlines(design, window.lines(List::Memo2));
         try {
-            design += buildabilitysection(ladderfromdesign(run.state, std::nullopt));
+            design += buildabilitysection(builtof(run).value_or(ladderfromdesign(run.state, std::nullopt)));
         } catch (const Error&) {
             // a state that makes no ladder has nothing to say of its parts
         }
         sections.push_back(std::move(design));
     }
-    if (run.synthesized) sections.push_back(synthesissection(*run.synthesized, false));
+    if (run.synthesized) sections.push_back(synthesissection(*run.synthesized, false, builtof(run)));
     if (run.closest) sections.push_back(synthesissection(*run.closest, true));
     if (run.check) {
         const bool standard = run.check->choice.anychosen();
+        if (run.check->partsModel) sections.push_back(builtsection(*run.check));
         if (standard) sections.push_back(partssection(*run.check));
-        if (standard || run.maskGiven || run.toleranceAsked || run.passRequired) {
+        if (standard || run.check->partsModel || run.maskGiven || run.toleranceAsked || run.passRequired) {
             sections.push_back(masksection(*run.check, run.inductorQ));
         }
         if (run.orderAsked) sections.push_back(ordersection(*run.check, run.suggestedOrder, run.largestSuggestedOrder));
