@@ -18,7 +18,7 @@
 // (−10^3/C)·(1/ω).) A coefficient type is any struct with the members inductance, loss,
 // capacitance, elastance and, for the delay, capacitanceSlope; loss is the series
 // resistance in ohms of the inductor (or of a capacitor's ESR, in a series resonator). A
-// Pair (circuit_model.h) also reads its tank's tankInductance, tankLoss, tankCapacitance
+// Pair or a SideBySide (circuit_model.h) also reads its tank's tankInductance, tankLoss, tankCapacitance
 // and, for the delay, tankCapacitanceSlope.
 //
 // The functions return vector types by value into callers compiled for wider vectors (the
@@ -177,6 +177,36 @@ template <typename Real, typename Coefficients>
     return {resonator, tank, n, {dd.re + cn.re, dd.im + cn.im}};
 }
 
+// The derivatives by ω of a Pair's (or SideBySide's) parts: n_s' = jL, n_t' = jL_t,
+// d' = jC'·n + jωC·n' for each resonator, and D' = d_s'·d_t + d_s·d_t' + jC'·n_t + jωC·n_t'.
+template <typename Real>
+struct PairSlopes {
+    Lossy<Real> tankN;       // n_t'
+    Lossy<Real> resonatorD;  // d_s'
+    Lossy<Real> tankD;       // d_t'
+    Lossy<Real> denominator; // D'
+};
+
+template <typename Real, typename Coefficients>
+[[gnu::always_inline]] inline PairSlopes<Real> pairslopes(const Coefficients& c, const PairParts<Real>& q) {
+    const Real capacitanceSlope = as<Real>(c.capacitanceSlope);
+    const Real tankCapacitanceSlope = as<Real>(c.tankCapacitanceSlope);
+    const Lossy<Real> ns{q.resonator.resistance, q.resonator.reactance};
+    const Lossy<Real> nsSlope{Real{}, as<Real>(c.inductance)};
+    const Lossy<Real> ntSlope{Real{}, as<Real>(c.tankInductance)};
+    const Lossy<Real> dsa = jtimes(capacitanceSlope, ns);
+    const Lossy<Real> dsb = jtimes(q.resonator.susceptance, nsSlope);
+    const Lossy<Real> dsSlope{dsa.re + dsb.re, dsa.im + dsb.im};
+    const Lossy<Real> dta = jtimes(tankCapacitanceSlope, q.tankImpedance);
+    const Lossy<Real> dtb = jtimes(q.tank.susceptance, ntSlope);
+    const Lossy<Real> dtSlope{dta.re + dtb.re, dta.im + dtb.im};
+    const Lossy<Real> e1 = product(dsSlope, q.tank.d);
+    const Lossy<Real> e2 = product(q.resonator.d, dtSlope);
+    const Lossy<Real> e3 = jtimes(capacitanceSlope, q.tankImpedance);
+    const Lossy<Real> e4 = jtimes(q.resonator.susceptance, ntSlope);
+    return {ntSlope, dsSlope, dtSlope, {e1.re + e2.re + e3.re + e4.re, e1.im + e2.im + e3.im + e4.im}};
+}
+
 // The immittance of a stage of kind Kind in a shunt or series arm at one frequency.
 template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
 [[gnu::always_inline]] inline auto immittance(const Coefficients& c, const Frequency<Real>& f) {
@@ -211,6 +241,18 @@ template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
             return quotient(product(Lossy<Real>{Real{}, q.resonator.susceptance}, q.tank.d), q.denominator);
         } else {
             return quotient(product(q.resonator.d, q.tankImpedance), q.denominator);
+        }
+    } else if constexpr (Kind == StageKind::SideBySide) {
+        const PairParts<Real> q = pairparts(c, f);
+        if constexpr (Shunt) {
+            // d_t/n_t + jωC/d_s = D/(n_t·d_s): one division where the two arms took two.
+            // Never at ω = 0 (the tank shorts direct current there).
+            return quotient(q.denominator, product(q.tankImpedance, q.resonator.d));
+        } else {
+            // R + j(ωL + e/ω) + n_t/d_t.
+            const Lossy<Real> tank = quotient(q.tankImpedance, q.tank.d);
+            return Lossy<Real>{q.resonator.resistance + tank.re,
+                               q.resonator.reactance + c.elastance * f.reciprocalOmega + tank.im};
         }
     } else {
         static_assert(Kind == StageKind::ParallelLC);
@@ -252,40 +294,46 @@ template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
         const Reactive<Real> slope{as<Real>(c.inductance) - c.elastance * f.reciprocalOmega * f.reciprocalOmega};
         return Direct<Lossy<Real>, Reactive<Real>>{value, slope};
     } else if constexpr (Kind == StageKind::Pair) {
-        // X = p/q as immittance<Pair> has it, with d' = jC'·n + jωC·n' for each resonator
-        // (n' = jL) and D' = d_s'·d_t + d_s·d_t' + jC'·n_t + jωC·n_t'.
+        // X = p/q as immittance<Pair> has it, with D' from pairslopes.
         const PairParts<Real> q = pairparts(c, f);
-        const Real capacitanceSlope = as<Real>(c.capacitanceSlope);
-        const Real tankCapacitanceSlope = as<Real>(c.tankCapacitanceSlope);
-        const Lossy<Real> ns{q.resonator.resistance, q.resonator.reactance};
-        const Lossy<Real> nsSlope{Real{}, as<Real>(c.inductance)};
-        const Lossy<Real> ntSlope{Real{}, as<Real>(c.tankInductance)};
-        const Lossy<Real> dsa = jtimes(capacitanceSlope, ns);
-        const Lossy<Real> dsb = jtimes(q.resonator.susceptance, nsSlope);
-        const Lossy<Real> dsSlope{dsa.re + dsb.re, dsa.im + dsb.im};
-        const Lossy<Real> dta = jtimes(tankCapacitanceSlope, q.tankImpedance);
-        const Lossy<Real> dtb = jtimes(q.tank.susceptance, ntSlope);
-        const Lossy<Real> dtSlope{dta.re + dtb.re, dta.im + dtb.im};
-        const Lossy<Real> e1 = product(dsSlope, q.tank.d);
-        const Lossy<Real> e2 = product(q.resonator.d, dtSlope);
-        const Lossy<Real> e3 = jtimes(capacitanceSlope, q.tankImpedance);
-        const Lossy<Real> e4 = jtimes(q.resonator.susceptance, ntSlope);
-        const Lossy<Real> qSlope{e1.re + e2.re + e3.re + e4.re, e1.im + e2.im + e3.im + e4.im};
+        const PairSlopes<Real> s = pairslopes(c, q);
         Lossy<Real> p, pSlope;
         if constexpr (Shunt) {  // jωC·d_t
             p = jtimes(q.resonator.susceptance, q.tank.d);
-            const Lossy<Real> a = jtimes(capacitanceSlope, q.tank.d);
-            const Lossy<Real> b = jtimes(q.resonator.susceptance, dtSlope);
+            const Lossy<Real> a = jtimes(as<Real>(c.capacitanceSlope), q.tank.d);
+            const Lossy<Real> b = jtimes(q.resonator.susceptance, s.tankD);
             pSlope = {a.re + b.re, a.im + b.im};
         } else {  // d_s·n_t
             p = product(q.resonator.d, q.tankImpedance);
-            const Lossy<Real> a = product(dsSlope, q.tankImpedance);
-            const Lossy<Real> b = product(q.resonator.d, ntSlope);
+            const Lossy<Real> a = product(s.resonatorD, q.tankImpedance);
+            const Lossy<Real> b = product(q.resonator.d, s.tankN);
             pSlope = {a.re + b.re, a.im + b.im};
         }
         const Lossy<Real> value = quotient(p, q.denominator);
         return Direct<Lossy<Real>, Lossy<Real>>{value,
-                                                quotient(difference(pSlope, product(value, qSlope)), q.denominator)};
+                                                quotient(difference(pSlope, product(value, s.denominator)), q.denominator)};
+    } else if constexpr (Kind == StageKind::SideBySide) {
+        const PairParts<Real> q = pairparts(c, f);
+        const PairSlopes<Real> s = pairslopes(c, q);
+        if constexpr (Shunt) {
+            // X = D/m with m = n_t·d_s: X' = (D' − X·m')/m, m' = n_t'·d_s + n_t·d_s'.
+            const Lossy<Real> m = product(q.tankImpedance, q.resonator.d);
+            const Lossy<Real> a = product(s.tankN, q.resonator.d);
+            const Lossy<Real> b = product(q.tankImpedance, s.resonatorD);
+            const Lossy<Real> mSlope{a.re + b.re, a.im + b.im};
+            const Lossy<Real> value = quotient(q.denominator, m);
+            return Direct<Lossy<Real>, Lossy<Real>>{value,
+                                                    quotient(difference(s.denominator, product(value, mSlope)), m)};
+        } else {
+            // X = R + j(ωL + e/ω) + n_t/d_t: X' = j(L − e/ω²) + (n_t' − T·d_t')/d_t, T = n_t/d_t.
+            const Lossy<Real> tank = quotient(q.tankImpedance, q.tank.d);
+            const Lossy<Real> tankSlope = quotient(difference(s.tankN, product(tank, s.tankD)), q.tank.d);
+            const Lossy<Real> value{q.resonator.resistance + tank.re,
+                                    q.resonator.reactance + c.elastance * f.reciprocalOmega + tank.im};
+            const Lossy<Real> slope{tankSlope.re, as<Real>(c.inductance) -
+                                                      c.elastance * f.reciprocalOmega * f.reciprocalOmega + tankSlope.im};
+            return Direct<Lossy<Real>, Lossy<Real>>{value, slope};
+        }
     } else {
         // A ratio X = p/q of the resonator's n = R + jωL, n' = jL and d = 1 + jωC·n,
         // d' = jC'·n + jωC·n': X' = (p' − X·q')/q.
@@ -440,7 +488,7 @@ template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
 enum class ArmCode : unsigned char {
     ShuntCapacitor, SeriesCapacitor, ShuntInductor, SeriesInductor,
     ShuntSeriesLC, SeriesSeriesLC, ShuntParallelLC, SeriesParallelLC,
-    ShuntPair, SeriesPair,
+    ShuntPair, SeriesPair, ShuntSideBySide, SeriesSideBySide,
 };
 
 inline ArmCode armcode(StageKind kind, bool shunt) {
@@ -449,9 +497,10 @@ inline ArmCode armcode(StageKind kind, bool shunt) {
         case StageKind::Inductor: return shunt ? ArmCode::ShuntInductor : ArmCode::SeriesInductor;
         case StageKind::SeriesLC: return shunt ? ArmCode::ShuntSeriesLC : ArmCode::SeriesSeriesLC;
         case StageKind::ParallelLC: return shunt ? ArmCode::ShuntParallelLC : ArmCode::SeriesParallelLC;
-        case StageKind::Pair: break;
+        case StageKind::Pair: return shunt ? ArmCode::ShuntPair : ArmCode::SeriesPair;
+        case StageKind::SideBySide: break;
     }
-    return shunt ? ArmCode::ShuntPair : ArmCode::SeriesPair;
+    return shunt ? ArmCode::ShuntSideBySide : ArmCode::SeriesSideBySide;
 }
 
 inline ArmCode armcode(BranchKind kind, bool shunt) {
@@ -472,6 +521,8 @@ template <typename Visit>
         case ArmCode::SeriesParallelLC: visit.template operator()<StageKind::ParallelLC, false>(); break;
         case ArmCode::ShuntPair: visit.template operator()<StageKind::Pair, true>(); break;
         case ArmCode::SeriesPair: visit.template operator()<StageKind::Pair, false>(); break;
+        case ArmCode::ShuntSideBySide: visit.template operator()<StageKind::SideBySide, true>(); break;
+        case ArmCode::SeriesSideBySide: visit.template operator()<StageKind::SideBySide, false>(); break;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "analysis/angular_frequency.h"
@@ -15,9 +17,14 @@ namespace {
 constexpr double kPhaseStepRadians = 3.141592653589793238 / 32;
 constexpr int kLeastSteps = 64;
 
+// How far above a stopband's least loss the nominal ladder's loss may be where its delay
+// still sets the spacing of a stopband with parasitics (see makeengineplan).
+constexpr double kStopbandDelayMarginDb = 20;
+
 struct DelaySample {
     double frequencyMhz;
     double delayNs;  // |τ|
+    double lossDb;   // −S21
 };
 
 // The nominal ladder's delay from `lowMhz` to `highMhz`, walked so that its phase turns at
@@ -27,8 +34,9 @@ std::vector<DelaySample> delaywalk(const LadderResponse& response, double lowMhz
     const double longestStep = (highMhz - lowMhz) / kLeastSteps;
     const double shortestStep = (highMhz - lowMhz) * 1e-9;
     double frequencyMhz = lowMhz;
-    double delayNs = std::fabs(response.at(frequencyMhz).groupDelayNs);
-    samples.push_back({frequencyMhz, delayNs});
+    ResponsePoint point = response.at(frequencyMhz);
+    double delayNs = std::fabs(point.groupDelayNs);
+    samples.push_back({frequencyMhz, delayNs, -point.s21Db});
     while (frequencyMhz < highMhz) {
         double step = longestStep;
         if (kRadiansPerNanosecondPerMhzInDouble * delayNs * step > kPhaseStepRadians) {
@@ -37,7 +45,8 @@ std::vector<DelaySample> delaywalk(const LadderResponse& response, double lowMhz
         step = std::max(step, shortestStep);
         for (;;) {
             const double next = std::min(frequencyMhz + step, highMhz);
-            const double nextDelay = std::fabs(response.at(next).groupDelayNs);
+            point = response.at(next);
+            const double nextDelay = std::fabs(point.groupDelayNs);
             if (kRadiansPerNanosecondPerMhzInDouble * nextDelay * (next - frequencyMhz) <= 2 * kPhaseStepRadians ||
                 next - frequencyMhz <= shortestStep) {
                 frequencyMhz = next;
@@ -46,17 +55,31 @@ std::vector<DelaySample> delaywalk(const LadderResponse& response, double lowMhz
             }
             step = (next - frequencyMhz) / 2;
         }
-        samples.push_back({frequencyMhz, delayNs});
+        samples.push_back({frequencyMhz, delayNs, -point.s21Db});
     }
     return samples;
 }
 
 // Samples of [lowMhz, highMhz] in ascending ω, both ends included, spaced by the largest
-// delay that a trial may have near each frequency (see makeengineplan).
-std::vector<double> bandsamples(const LadderResponse& response, double lowMhz, double highMhz, double tolerance) {
+// delay that a trial may have near each frequency (see makeengineplan). Given a
+// `lossMarginDb`, the delay of a walked frequency whose nominal loss lies more than that
+// above the least nominal loss inside [lowMhz, highMhz] counts as none.
+std::vector<double> bandsamples(const LadderResponse& response, double lowMhz, double highMhz, double tolerance,
+                                std::optional<double> lossMarginDb = std::nullopt) {
     const double longestStep = (highMhz - lowMhz) / kLeastSteps;
-    const std::vector<DelaySample> delays =
+    std::vector<DelaySample> delays =
         delaywalk(response, lowMhz * (1 - tolerance), (highMhz + longestStep) * (1 + tolerance));
+    if (lossMarginDb) {
+        double leastLossDb = std::numeric_limits<double>::infinity();
+        for (const DelaySample& sample : delays) {
+            if (sample.frequencyMhz >= lowMhz && sample.frequencyMhz <= highMhz) {
+                leastLossDb = std::min(leastLossDb, sample.lossDb);
+            }
+        }
+        for (DelaySample& sample : delays) {
+            if (sample.lossDb > leastLossDb + *lossMarginDb) sample.delayNs = 0;
+        }
+    }
 
     // The largest delay in a window that only moves up: a deque of candidates.
     std::deque<std::size_t> window;
@@ -175,9 +198,20 @@ EnginePlan makeengineplan(const Ladder& nominal, const RequirementMask& mask, do
     }
     // Real parts resonate by themselves (an inductor with its Cp, a capacitor with its ESL),
     // and beyond such a resonance the loss falls again: the stopbands are sampled whole.
-    if (zeroinstopband(nominal, regions) || (nominal.parasitics && nominal.parasitics->any())) {
+    // What is sought there is the least loss, the top of a valley between two zeros of
+    // transmission. At a zero the phase turns by π at once and the delay peaks (without
+    // loss it is a step and the walk halves down to its shortest step), which would pack
+    // samples around every part's self-resonance for nothing: the loss is far above the
+    // least there. So with parasitics the spacing follows only the delay where the nominal
+    // loss lies within kStopbandDelayMarginDb of its least in the band; elsewhere the
+    // spacing is that of the valleys beside it, within the tolerance window, and never
+    // coarser than 1/64 of the band. A trial's least loss then lies on a valley sampled
+    // as finely as before, and its refinement finds it as before.
+    const bool parasitics = nominal.parasitics && nominal.parasitics->any();
+    if (zeroinstopband(nominal, regions) || parasitics) {
+        const std::optional<double> margin = parasitics ? std::optional<double>(kStopbandDelayMarginDb) : std::nullopt;
         for (const Band& band : regions.stopbands) {
-            plan.stopbandOmegas.push_back(bandsamples(response, band.lowMhz, band.highMhz, tolerance));
+            plan.stopbandOmegas.push_back(bandsamples(response, band.lowMhz, band.highMhz, tolerance, margin));
         }
     }
     for (double frequencyMhz : envelopeFrequenciesMhz) {

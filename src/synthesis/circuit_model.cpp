@@ -1,5 +1,6 @@
 #include "synthesis/circuit_model.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -205,6 +206,7 @@ public:
             }
             if (!taken) merged.push_back(stage);
         }
+        if (shunt && merging_ == ArmMerging::PartsApart) sidebyside(merged);
         for (const Stage& stage : merged) {
             arms.push_back({stage.kind, shunt, stage.values, stage.capacitorPart, stage.inductorPart,
                             stage.tankCapacitorPart, stage.tankInductorPart});
@@ -212,6 +214,26 @@ public:
     }
 
 private:
+    // A series resonator and a tank among a shunt run's stages become one SideBySide stage
+    // (the first of each): their admittances add exactly, and the tolerance engine's chain
+    // then divides once for the two. Each part keeps a field of its own, so the engine draws
+    // them apart. Only when the parts are kept apart: the extended response's delay chain
+    // runs the two arms faster than the one (its slope costs more products than it saves
+    // a division in long double).
+    static void sidebyside(std::vector<Stage>& stages) {
+        const auto find = [&](StageKind kind) {
+            return std::find_if(stages.begin(), stages.end(), [kind](const Stage& stage) { return stage.kind == kind; });
+        };
+        const auto resonator = find(StageKind::SeriesLC);
+        const auto tank = find(StageKind::ParallelLC);
+        if (resonator == stages.end() || tank == stages.end()) return;
+        Stage both = pairof(*resonator, *tank);
+        both.kind = StageKind::SideBySide;
+        const bool tankFirst = tank < resonator;
+        *(tankFirst ? tank : resonator) = both;
+        stages.erase(tankFirst ? resonator : tank);
+    }
+
     Stage joined(const PartNetwork& network, bool series) {
         std::optional<Stage> sum;
         for (const PartNetwork& member : network.members) {

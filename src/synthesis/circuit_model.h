@@ -89,12 +89,15 @@ std::size_t signalnodes(const CircuitModel& circuit);
 // today's four branch kinds, each as its parts' values say (a capacitor, an inductor R + jωL,
 // a series resonator R + jωL + 1/(jωC), a tank (R + jωL) ∥ C), and a pair of a series
 // resonator and a tank, which in a shunt arm are in series and in a series arm in parallel:
-// the arm's immittance is the reciprocal of the sum of the two in the other sense.
-enum class StageKind : unsigned char { Capacitor, Inductor, SeriesLC, ParallelLC, Pair };
+// the arm's immittance is the reciprocal of the sum of the two in the other sense; and the
+// same two side by side (SideBySide), whose immittances add in the arm's own sense: in a
+// shunt arm a capacitor with its ESR and ESL beside an inductor with its Cp, run as one
+// quotient, D/(n_t·d_s), where two arms would each divide.
+enum class StageKind : unsigned char { Capacitor, Inductor, SeriesLC, ParallelLC, Pair, SideBySide };
 
 // A stage's values in pF, nH and ohms, extended; 0 where the kind has no such part. A
-// Pair's series resonator is in inductanceNh, lossOhms and capacitancePf, its tank in the
-// tank* members; every other kind leaves those 0.
+// Pair's or a SideBySide's series resonator is in inductanceNh, lossOhms and capacitancePf,
+// its tank in the tank* members; every other kind leaves those 0.
 struct StageValues {
     long double inductanceNh = 0;
     long double lossOhms = 0;
@@ -144,7 +147,9 @@ StageKind stagekind(BranchKind kind);
 // their own, in a series arm its series members; a network in series inside a shunt arm
 // (or in parallel inside a series arm) becomes one stage, with the exact merges of parts
 // of one kind (an ESL and an inductor's L in series add, so do resistances; capacitances
-// in parallel add), and a Pair where a series resonator meets a tank. Each node
+// in parallel add), and a Pair where a series resonator meets a tank. With PartsApart, a
+// series resonator and a tank left as two arms of one shunt run become one SideBySide arm
+// (Exact keeps the two). Each node
 // capacitance is a shunt capacitor merged into a neighbouring shunt arm that holds a
 // capacitor or an inductor across the arm (a capacitor's, a tank's or an inductor's, whose
 // kinds then take it: an inductor becomes a tank), else an arm of its own. Without

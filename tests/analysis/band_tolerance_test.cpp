@@ -75,6 +75,11 @@ const BandEngineRow kRows[] = {
      {}, {}, 3, 48, ParasiticModel{300.0L, 1, 0.3, 1}},
     {"tank_low_pass_cp_and_nodes", std::nullopt, {}, MaskEntries{8, 3, 22, 10, {}}, 3, 64,
      ParasiticModel{{}, {}, 1.5, 5}},
+    // Chip parts on a 100 MHz band pass: every inductor's and capacitor's self-resonance
+    // puts a zero inside the upper stopband (110 to 1100 MHz), between which the loss dips.
+    {"chebyshev_5_band_pass_self_resonances_in_the_stopband",
+     FilterRequest{{Family::Chebyshev, 5, 0.1L, 0}, {{BandType::BandPass, 0, {95, 105}}, 50, true, 250.0L}}, {}, {},
+     5, 64, ParasiticModel{500.0L, 0.5, 0.2, 0.3}},
     // Coupled resonators: shunt tanks of one inductor between series capacitors.
     {"chebyshev_4_coupled_band_pass_e24",
      FilterRequest{{Family::Chebyshev, 4, 0.1L, 0}, {kNarrowPass, 50, true, 250.0L}, Topology::Coupled},

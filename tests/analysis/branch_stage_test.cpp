@@ -163,6 +163,70 @@ TEST_P(BranchStage, TwoPortMatchesTheTextbookChain) {
 INSTANTIATE_TEST_SUITE_P(Branches, BranchStage, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A series resonator (a capacitor with its ESR and ESL) beside a tank (an inductor with
+// its loss and Cp) as one SideBySide stage, in both arms, against the sum of the two
+// textbook immittances in SI units, and its slope against a Richardson-extrapolated
+// central difference of that sum. The chains above reach the shunt arm only through
+// chainarms; here the stage is called directly, on either side of both resonances.
+struct SideBySideCoefficients {
+    long double inductance, loss, capacitance, elastance, capacitanceSlope;
+    long double tankInductance, tankLoss, tankCapacitance, tankCapacitanceSlope;
+};
+
+struct SideBySideRow {
+    const char* name;
+    bool shunt;
+    double frequencyMhz;
+};
+
+void PrintTo(const SideBySideRow& row, std::ostream* out) { *out << row.name; }
+
+// 470 pF with 0.5 nH and 0.05 Ω resonates at 328 MHz; 68 nH with 0.4 Ω and 0.3 pF at 1114 MHz.
+const SideBySideRow kSideBySideRows[] = {
+    {"shunt_below_both_resonances", true, 100},   {"shunt_between_the_resonances", true, 600},
+    {"shunt_above_both_resonances", true, 2500},  {"series_below_both_resonances", false, 100},
+    {"series_between_the_resonances", false, 600}, {"series_above_both_resonances", false, 2500},
+};
+
+class SideBySideStage : public ::testing::TestWithParam<SideBySideRow> {};
+
+TEST_P(SideBySideStage, IsTheSumOfItsResonatorAndTank) {
+    const long double capacitancePf = 470, eslNh = 0.5, esrOhms = 0.05;
+    const long double inductanceNh = 68, lossOhms = 0.4, cpPf = 0.3;
+    // The units of branch_stage.h with ω·10^-3 in the frequency: C in pF, d(ωC)/dω = 10^-3·C.
+    const SideBySideCoefficients c{eslNh,        esrOhms,  capacitancePf, -1000 / capacitancePf, capacitancePf * 1e-3L,
+                                   inductanceNh, lossOhms, cpPf,          cpPf * 1e-3L};
+    const bool shunt = GetParam().shunt;
+    // The arm's immittance at ω in rad/ns, in SI from the textbook impedances.
+    const auto textbook = [&](long double omega) {
+        const long double w = omega * 1e9L;
+        const complex resonator = complex(esrOhms, w * eslNh * 1e-9L) + 1.0L / complex(0, w * capacitancePf * 1e-12L);
+        const complex tank =
+            1.0L / (1.0L / complex(lossOhms, w * inductanceNh * 1e-9L) + complex(0, w * cpPf * 1e-12L));
+        return shunt ? 1.0L / resonator + 1.0L / tank : resonator + tank;
+    };
+    const long double omega = 2 * 3.14159265358979323846264L * GetParam().frequencyMhz * 1e-3L;
+    const stage::Frequency<long double> f{omega, omega * 1e-3L, 1 / omega};
+    const auto x = shunt ? stage::immittancewithslope<StageKind::SideBySide, true>(c, f)
+                         : stage::immittancewithslope<StageKind::SideBySide, false>(c, f);
+    const auto plain = shunt ? stage::immittance<StageKind::SideBySide, true>(c, f)
+                             : stage::immittance<StageKind::SideBySide, false>(c, f);
+    const complex expected = textbook(omega);
+    const long double scale = std::abs(expected);
+    EXPECT_NEAR(static_cast<double>(plain.re), static_cast<double>(expected.real()), 1e-12 * scale);
+    EXPECT_NEAR(static_cast<double>(plain.im), static_cast<double>(expected.imag()), 1e-12 * scale);
+    EXPECT_NEAR(static_cast<double>(x.value.re), static_cast<double>(expected.real()), 1e-12 * scale);
+    EXPECT_NEAR(static_cast<double>(x.value.im), static_cast<double>(expected.imag()), 1e-12 * scale);
+    const auto difference = [&](long double step) { return (textbook(omega + step) - textbook(omega - step)) / (2 * step); };
+    const complex slope = (4.0L * difference(omega * 1e-5L) - difference(omega * 2e-5L)) / 3.0L;
+    const long double slopeScale = std::abs(slope);
+    EXPECT_NEAR(static_cast<double>(x.slope.re), static_cast<double>(slope.real()), 1e-7 * slopeScale);
+    EXPECT_NEAR(static_cast<double>(x.slope.im), static_cast<double>(slope.imag()), 1e-7 * slopeScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arms, SideBySideStage, ::testing::ValuesIn(kSideBySideRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A branch that blocks or shorts direct current has no response at 0 MHz; a tank in a
 // series arm is its inductor's loss there and a series resonator in a shunt arm draws
 // nothing, so a band stop and an elliptic low pass pass direct current.
