@@ -16,8 +16,10 @@
 //   capacitanceSlope                        is d(ωC)/dω, and inductance is d(ωL)/dω.
 // (The response uses ω in rad/ns with nH and pF: ωC needs ω·10^-3, and −1/(ωC) is
 // (−10^3/C)·(1/ω).) A coefficient type is any struct with the members inductance, loss,
-// capacitance, elastance and, for the delay, capacitanceSlope; loss is the inductor's
-// series resistance in ohms.
+// capacitance, elastance and, for the delay, capacitanceSlope; loss is the series
+// resistance in ohms of the inductor (or of a capacitor's ESR, in a series resonator). A
+// Pair (circuit_model.h) also reads its tank's tankInductance, tankLoss, tankCapacitance
+// and, for the delay, tankCapacitanceSlope.
 //
 // The functions return vector types by value into callers compiled for wider vectors (the
 // AVX2 and AVX-512 lanes). They are always inlined, so no call passes such a value across a
@@ -30,7 +32,7 @@
 
 #include <type_traits>
 
-#include "synthesis/branch_ladder.h"
+#include "synthesis/circuit_model.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -145,16 +147,46 @@ template <typename Real>
     return {p.re - q.re, p.im - q.im};
 }
 
-// The immittance of a branch of kind Kind in a shunt or series arm at one frequency.
-template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
+// j·a·z.
+template <typename Real>
+[[gnu::always_inline]] inline Lossy<Real> jtimes(const Real& a, const Lossy<Real>& z) {
+    return {-(a * z.im), a * z.re};
+}
+
+// A Pair's two parts at one frequency: its series resonator's R, ωL, ωC and d_s, its
+// tank's n_t = R_t + jωL_t and d_t = 1 + jωC_t·n_t, and D = d_s·d_t + jωC·n_t.
+template <typename Real>
+struct PairParts {
+    Resonator<Real> resonator;
+    Resonator<Real> tank;
+    Lossy<Real> tankImpedance;  // n_t
+    Lossy<Real> denominator;    // D
+};
+
+template <typename Real, typename Coefficients>
+[[gnu::always_inline]] inline PairParts<Real> pairparts(const Coefficients& c, const Frequency<Real>& f) {
+    const Resonator<Real> resonator = stage::resonator(c, f);
+    const Real tankResistance = as<Real>(c.tankLoss);
+    const Real tankReactance = f.omega * c.tankInductance;
+    const Real tankSusceptance = f.omegaCapacitor * c.tankCapacitance;
+    const Resonator<Real> tank{tankResistance, tankReactance, tankSusceptance,
+                               {1 - tankReactance * tankSusceptance, tankSusceptance * tankResistance}};
+    const Lossy<Real> n{tankResistance, tankReactance};
+    const Lossy<Real> dd = product(resonator.d, tank.d);
+    const Lossy<Real> cn = jtimes(resonator.susceptance, n);
+    return {resonator, tank, n, {dd.re + cn.re, dd.im + cn.im}};
+}
+
+// The immittance of a stage of kind Kind in a shunt or series arm at one frequency.
+template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
 [[gnu::always_inline]] inline auto immittance(const Coefficients& c, const Frequency<Real>& f) {
-    if constexpr (Kind == BranchKind::Capacitor) {
+    if constexpr (Kind == StageKind::Capacitor) {
         if constexpr (Shunt) {
             return Reactive<Real>{f.omegaCapacitor * c.capacitance};
         } else {
             return Reactive<Real>{c.elastance * f.reciprocalOmega};
         }
-    } else if constexpr (Kind == BranchKind::Inductor) {
+    } else if constexpr (Kind == StageKind::Inductor) {
         const Real resistance = as<Real>(c.loss);
         const Real reactance = f.omega * c.inductance;
         if constexpr (Shunt) {
@@ -162,15 +194,26 @@ template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
         } else {
             return Lossy<Real>{resistance, reactance};
         }
-    } else if constexpr (Kind == BranchKind::SeriesLC) {
+    } else if constexpr (Kind == StageKind::SeriesLC) {
         if constexpr (Shunt) {
             const Resonator<Real> r = resonator(c, f);
             return quotient(Lossy<Real>{Real{}, r.susceptance}, r.d);
         } else {
             return Lossy<Real>{as<Real>(c.loss), f.omega * c.inductance + c.elastance * f.reciprocalOmega};
         }
+    } else if constexpr (Kind == StageKind::Pair) {
+        // A series resonator (d_s/(jωC), d_s = 1 + jωC·(R + jωL)) and a tank (n_t/d_t): in
+        // series in a shunt arm, Y = jωC·d_t/D, and in parallel in a series arm,
+        // Z = d_s·n_t/D, with D = d_s·d_t + jωC·n_t in both. Finite at ω = 0, where the
+        // shunt arm draws nothing and the series arm is the tank's R.
+        const PairParts<Real> q = pairparts(c, f);
+        if constexpr (Shunt) {
+            return quotient(product(Lossy<Real>{Real{}, q.resonator.susceptance}, q.tank.d), q.denominator);
+        } else {
+            return quotient(product(q.resonator.d, q.tankImpedance), q.denominator);
+        }
     } else {
-        static_assert(Kind == BranchKind::ParallelLC);
+        static_assert(Kind == StageKind::ParallelLC);
         if constexpr (Shunt) {
             // jωC + 1/(R + jωL): one division. A tank in a shunt arm shorts direct current,
             // so ω is never 0 here.
@@ -184,9 +227,9 @@ template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
 }
 
 // The immittance with its derivative by ω, for the group delay.
-template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
+template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
 [[gnu::always_inline]] inline auto immittancewithslope(const Coefficients& c, const Frequency<Real>& f) {
-    if constexpr (Kind == BranchKind::Capacitor) {
+    if constexpr (Kind == StageKind::Capacitor) {
         if constexpr (Shunt) {
             const Reactive<Real> value{f.omegaCapacitor * c.capacitance};
             const Reactive<Real> slope{as<Real>(c.capacitanceSlope)};
@@ -194,7 +237,7 @@ template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
         } else {
             return Falling<Real>{{c.elastance * f.reciprocalOmega}};
         }
-    } else if constexpr (Kind == BranchKind::Inductor) {
+    } else if constexpr (Kind == StageKind::Inductor) {
         const Real resistance = as<Real>(c.loss);
         const Real reactance = f.omega * c.inductance;
         const Reactive<Real> slope{as<Real>(c.inductance)};
@@ -203,11 +246,46 @@ template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
         } else {
             return Direct<Lossy<Real>, Reactive<Real>>{{resistance, reactance}, slope};
         }
-    } else if constexpr (Kind == BranchKind::SeriesLC && !Shunt) {
+    } else if constexpr (Kind == StageKind::SeriesLC && !Shunt) {
         // X = ωL + e/ω, dX/dω = L − e/ω².
         const Lossy<Real> value{as<Real>(c.loss), f.omega * c.inductance + c.elastance * f.reciprocalOmega};
         const Reactive<Real> slope{as<Real>(c.inductance) - c.elastance * f.reciprocalOmega * f.reciprocalOmega};
         return Direct<Lossy<Real>, Reactive<Real>>{value, slope};
+    } else if constexpr (Kind == StageKind::Pair) {
+        // X = p/q as immittance<Pair> has it, with d' = jC'·n + jωC·n' for each resonator
+        // (n' = jL) and D' = d_s'·d_t + d_s·d_t' + jC'·n_t + jωC·n_t'.
+        const PairParts<Real> q = pairparts(c, f);
+        const Real capacitanceSlope = as<Real>(c.capacitanceSlope);
+        const Real tankCapacitanceSlope = as<Real>(c.tankCapacitanceSlope);
+        const Lossy<Real> ns{q.resonator.resistance, q.resonator.reactance};
+        const Lossy<Real> nsSlope{Real{}, as<Real>(c.inductance)};
+        const Lossy<Real> ntSlope{Real{}, as<Real>(c.tankInductance)};
+        const Lossy<Real> dsa = jtimes(capacitanceSlope, ns);
+        const Lossy<Real> dsb = jtimes(q.resonator.susceptance, nsSlope);
+        const Lossy<Real> dsSlope{dsa.re + dsb.re, dsa.im + dsb.im};
+        const Lossy<Real> dta = jtimes(tankCapacitanceSlope, q.tankImpedance);
+        const Lossy<Real> dtb = jtimes(q.tank.susceptance, ntSlope);
+        const Lossy<Real> dtSlope{dta.re + dtb.re, dta.im + dtb.im};
+        const Lossy<Real> e1 = product(dsSlope, q.tank.d);
+        const Lossy<Real> e2 = product(q.resonator.d, dtSlope);
+        const Lossy<Real> e3 = jtimes(capacitanceSlope, q.tankImpedance);
+        const Lossy<Real> e4 = jtimes(q.resonator.susceptance, ntSlope);
+        const Lossy<Real> qSlope{e1.re + e2.re + e3.re + e4.re, e1.im + e2.im + e3.im + e4.im};
+        Lossy<Real> p, pSlope;
+        if constexpr (Shunt) {  // jωC·d_t
+            p = jtimes(q.resonator.susceptance, q.tank.d);
+            const Lossy<Real> a = jtimes(capacitanceSlope, q.tank.d);
+            const Lossy<Real> b = jtimes(q.resonator.susceptance, dtSlope);
+            pSlope = {a.re + b.re, a.im + b.im};
+        } else {  // d_s·n_t
+            p = product(q.resonator.d, q.tankImpedance);
+            const Lossy<Real> a = product(dsSlope, q.tankImpedance);
+            const Lossy<Real> b = product(q.resonator.d, ntSlope);
+            pSlope = {a.re + b.re, a.im + b.im};
+        }
+        const Lossy<Real> value = quotient(p, q.denominator);
+        return Direct<Lossy<Real>, Lossy<Real>>{value,
+                                                quotient(difference(pSlope, product(value, qSlope)), q.denominator)};
     } else {
         // A ratio X = p/q of the resonator's n = R + jωL, n' = jL and d = 1 + jωC·n,
         // d' = jC'·n + jωC·n': X' = (p' − X·q')/q.
@@ -218,7 +296,7 @@ template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
         const Lossy<Real> dSlope{-(capacitanceSlope * r.reactance + r.susceptance * nSlope.im),
                                  capacitanceSlope * r.resistance};
         Lossy<Real> p, pSlope, q, qSlope;
-        if constexpr (Kind == BranchKind::SeriesLC) {  // jωC/d in a shunt arm
+        if constexpr (Kind == StageKind::SeriesLC) {  // jωC/d in a shunt arm
             p = {Real{}, r.susceptance};
             pSlope = {Real{}, capacitanceSlope};
             q = r.d;
@@ -288,7 +366,7 @@ struct WaveWithSlope {
 
 // The branch's arm applied to a chain state going from the load towards the source: a
 // series arm adds Z·I to V, a shunt arm adds Y·V to I.
-template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
+template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
 [[gnu::always_inline]] inline void apply(Wave<Real>& w, const Coefficients& c, const Frequency<Real>& f) {
     const auto x = immittance<Kind, Shunt>(c, f);
     if constexpr (Shunt) {
@@ -344,7 +422,7 @@ template <typename Slope, typename Real>
     outi += ui;
 }
 
-template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
+template <StageKind Kind, bool Shunt, typename Real, typename Coefficients>
 [[gnu::always_inline]] inline void apply(WaveWithSlope<Real>& w, const Coefficients& c, const Frequency<Real>& f) {
     const auto x = immittancewithslope<Kind, Shunt>(c, f);
     if constexpr (std::is_same_v<decltype(x), const Falling<Real>>) {
@@ -356,35 +434,44 @@ template <BranchKind Kind, bool Shunt, typename Real, typename Coefficients>
     }
 }
 
-// A branch kind and arm known only when the chain runs: the same functions, chosen by a
-// switch. For ladders whose arms mix kinds (an elliptic ladder's tanks and lone parts).
+// A stage kind and arm known only when the chain runs: the same functions, chosen by a
+// switch. For ladders whose arms mix kinds (an elliptic ladder's tanks and lone parts, a
+// ladder of real parts).
 enum class ArmCode : unsigned char {
     ShuntCapacitor, SeriesCapacitor, ShuntInductor, SeriesInductor,
     ShuntSeriesLC, SeriesSeriesLC, ShuntParallelLC, SeriesParallelLC,
+    ShuntPair, SeriesPair,
 };
 
-inline ArmCode armcode(BranchKind kind, bool shunt) {
+inline ArmCode armcode(StageKind kind, bool shunt) {
     switch (kind) {
-        case BranchKind::Capacitor: return shunt ? ArmCode::ShuntCapacitor : ArmCode::SeriesCapacitor;
-        case BranchKind::Inductor: return shunt ? ArmCode::ShuntInductor : ArmCode::SeriesInductor;
-        case BranchKind::SeriesLC: return shunt ? ArmCode::ShuntSeriesLC : ArmCode::SeriesSeriesLC;
-        case BranchKind::ParallelLC: break;
+        case StageKind::Capacitor: return shunt ? ArmCode::ShuntCapacitor : ArmCode::SeriesCapacitor;
+        case StageKind::Inductor: return shunt ? ArmCode::ShuntInductor : ArmCode::SeriesInductor;
+        case StageKind::SeriesLC: return shunt ? ArmCode::ShuntSeriesLC : ArmCode::SeriesSeriesLC;
+        case StageKind::ParallelLC: return shunt ? ArmCode::ShuntParallelLC : ArmCode::SeriesParallelLC;
+        case StageKind::Pair: break;
     }
-    return shunt ? ArmCode::ShuntParallelLC : ArmCode::SeriesParallelLC;
+    return shunt ? ArmCode::ShuntPair : ArmCode::SeriesPair;
+}
+
+inline ArmCode armcode(BranchKind kind, bool shunt) {
+    return armcode(stagekind(kind), shunt);
 }
 
 // Calls visit.template operator()<Kind, Shunt>() for the arm's kind and side.
 template <typename Visit>
 [[gnu::always_inline]] inline void witharm(ArmCode code, Visit&& visit) {
     switch (code) {
-        case ArmCode::ShuntCapacitor: visit.template operator()<BranchKind::Capacitor, true>(); break;
-        case ArmCode::SeriesCapacitor: visit.template operator()<BranchKind::Capacitor, false>(); break;
-        case ArmCode::ShuntInductor: visit.template operator()<BranchKind::Inductor, true>(); break;
-        case ArmCode::SeriesInductor: visit.template operator()<BranchKind::Inductor, false>(); break;
-        case ArmCode::ShuntSeriesLC: visit.template operator()<BranchKind::SeriesLC, true>(); break;
-        case ArmCode::SeriesSeriesLC: visit.template operator()<BranchKind::SeriesLC, false>(); break;
-        case ArmCode::ShuntParallelLC: visit.template operator()<BranchKind::ParallelLC, true>(); break;
-        case ArmCode::SeriesParallelLC: visit.template operator()<BranchKind::ParallelLC, false>(); break;
+        case ArmCode::ShuntCapacitor: visit.template operator()<StageKind::Capacitor, true>(); break;
+        case ArmCode::SeriesCapacitor: visit.template operator()<StageKind::Capacitor, false>(); break;
+        case ArmCode::ShuntInductor: visit.template operator()<StageKind::Inductor, true>(); break;
+        case ArmCode::SeriesInductor: visit.template operator()<StageKind::Inductor, false>(); break;
+        case ArmCode::ShuntSeriesLC: visit.template operator()<StageKind::SeriesLC, true>(); break;
+        case ArmCode::SeriesSeriesLC: visit.template operator()<StageKind::SeriesLC, false>(); break;
+        case ArmCode::ShuntParallelLC: visit.template operator()<StageKind::ParallelLC, true>(); break;
+        case ArmCode::SeriesParallelLC: visit.template operator()<StageKind::ParallelLC, false>(); break;
+        case ArmCode::ShuntPair: visit.template operator()<StageKind::Pair, true>(); break;
+        case ArmCode::SeriesPair: visit.template operator()<StageKind::Pair, false>(); break;
     }
 }
 

@@ -35,6 +35,13 @@ double typicalselfresonancemhz(double inductanceNh) {
     return kSelfResonanceTimesRootNh / std::sqrt(inductanceNh);
 }
 
+double inductorselfresonancemhz(const Ladder& ladder, double inductanceNh) {
+    if (ladder.parasitics && ladder.parasitics->inductorCpPf) {
+        return static_cast<double>(selfresonancemhz(inductanceNh, *ladder.parasitics->inductorCpPf));
+    }
+    return typicalselfresonancemhz(inductanceNh);
+}
+
 double highestworkingfrequencymhz(const Ladder& ladder) {
     switch (ladder.band) {
         case BandType::LowPass: return ladder.cutoffMhz;
@@ -59,7 +66,7 @@ Buildability checkbuildability(const Ladder& ladder) {
         if (value < kSmallestBuildableInductorNh) {
             result.notes.push_back({place, PartConcern::SmallInductor, value, 0, 0});
         }
-        const double resonance = typicalselfresonancemhz(value);
+        const double resonance = inductorselfresonancemhz(ladder, value);
         if (resonance < kSelfResonanceMargin * result.highestFrequencyMhz) {
             result.notes.push_back(
                 {place, PartConcern::LowSelfResonance, value, resonance, result.highestFrequencyMhz});
@@ -88,6 +95,18 @@ std::string partnote(const Buildability& buildability, const ComponentPlace& pla
         text += notetext(note);
     }
     return text;
+}
+
+std::string partnote(const Buildability& buildability, const Ladder& ladder, const ComponentPlace& place) {
+    std::string text = partnote(buildability, place);
+    const bool modelled = ladder.parasitics && ladder.parasitics->inductorCpPf;
+    if (!modelled || place.part != PartKind::Inductor) return text;
+    const bool noted = std::any_of(buildability.notes.begin(), buildability.notes.end(), [&](const PartNote& note) {
+        return note.place == place && note.concern == PartConcern::LowSelfResonance;
+    });
+    if (noted) return text;
+    if (!text.empty()) text += "; ";
+    return text + "self-resonance " + fourdigits(inductorselfresonancemhz(ladder, componentvalue(ladder, place))) + " MHz";
 }
 
 std::vector<BuildabilityWarning> buildabilitywarnings(const Buildability& buildability) {

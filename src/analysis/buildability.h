@@ -29,6 +29,11 @@ inline constexpr double kWidestComfortableSpread = 100;
 // is extrapolated, and is then optimistic: microhenry parts with ferrite cores resonate lower.
 double typicalselfresonancemhz(double inductanceNh);
 
+// The self-resonance in MHz of an inductor of `inductanceNh` in this ladder: with the Cp of
+// its parts model (Ladder::parasitics) 1/(2π·√(L·Cp)) (selfresonancemhz), else the typical
+// part's (typicalselfresonancemhz).
+double inductorselfresonancemhz(const Ladder& ladder, double inductanceNh);
+
 // The highest frequency at which the design must work, in MHz: the 3 dB cutoff of a low pass,
 // the upper 3 dB edge of a band pass or band stop, and for a high pass, whose passband has no
 // top, three times its cutoff (the top of its default span).
@@ -40,7 +45,7 @@ struct PartNote {
     ComponentPlace place;
     PartConcern concern;
     double value = 0;             // the part's pF or nH
-    double selfResonanceMhz = 0;  // LowSelfResonance: typicalselfresonancemhz(value)
+    double selfResonanceMhz = 0;  // LowSelfResonance: inductorselfresonancemhz(value)
     double workingMhz = 0;        // LowSelfResonance: highestworkingfrequencymhz
 };
 
@@ -71,6 +76,12 @@ std::string notetext(const PartNote& note);
 
 // The note of one part: its concerns' texts joined by "; ", empty without any.
 std::string partnote(const Buildability& buildability, const ComponentPlace& place);
+
+// The note of one part of a ladder with a parts model that gives a Cp: partnote, and for an
+// inductor whose self-resonance is no concern, that self-resonance ("self-resonance 2917
+// MHz", 4 significant digits, with "."), so that every inductor's is stated. Without a Cp,
+// partnote.
+std::string partnote(const Buildability& buildability, const Ladder& ladder, const ComponentPlace& place);
 
 // What a report says of the design, one sentence per concern, in order: each part's, then
 // a spread above kWidestComfortableSpread, capacitors before inductors:

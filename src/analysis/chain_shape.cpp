@@ -6,40 +6,41 @@ namespace tarvo {
 namespace {
 
 struct Arrangement {
-    BranchKind shunt;
-    BranchKind series;
+    StageKind shunt;
+    StageKind series;
     Sections sections;
 };
 
 constexpr Arrangement kArrangements[] = {
-    {BranchKind::Capacitor, BranchKind::Inductor, Sections::CapacitorInductor},
-    {BranchKind::Inductor, BranchKind::Capacitor, Sections::InductorCapacitor},
-    {BranchKind::Capacitor, BranchKind::Capacitor, Sections::CapacitorCapacitor},
-    {BranchKind::Inductor, BranchKind::Inductor, Sections::InductorInductor},
-    {BranchKind::ParallelLC, BranchKind::SeriesLC, Sections::TankResonator},
-    {BranchKind::SeriesLC, BranchKind::ParallelLC, Sections::ResonatorTank},
-    {BranchKind::ParallelLC, BranchKind::Capacitor, Sections::TankCapacitor},
+    {StageKind::Capacitor, StageKind::Inductor, Sections::CapacitorInductor},
+    {StageKind::Inductor, StageKind::Capacitor, Sections::InductorCapacitor},
+    {StageKind::Capacitor, StageKind::Capacitor, Sections::CapacitorCapacitor},
+    {StageKind::Inductor, StageKind::Inductor, Sections::InductorInductor},
+    {StageKind::ParallelLC, StageKind::SeriesLC, Sections::TankResonator},
+    {StageKind::SeriesLC, StageKind::ParallelLC, Sections::ResonatorTank},
+    {StageKind::ParallelLC, StageKind::Capacitor, Sections::TankCapacitor},
 };
 
-}  // namespace
-
-ChainShape chainshape(const Ladder& ladder) {
+// The shape of a sequence of (kind, shunt) from the load; `alternates` false when the
+// sides do not alternate.
+template <typename Sequence, typename KindOf>
+ChainShape shapeof(const Sequence& items, KindOf kindof, bool& alternates) {
     ChainShape shape;
-    if (!ladder.branches.empty()) shape.seriesFirst = !ladder.branches.front().shunt;
-    std::optional<BranchKind> shuntKind;
-    std::optional<BranchKind> seriesKind;
+    if (!items.empty()) shape.seriesFirst = !items.front().shunt;
+    std::optional<StageKind> shuntKind;
+    std::optional<StageKind> seriesKind;
     bool mixed = false;
-    for (std::size_t k = 0; k < ladder.branches.size(); ++k) {
-        const Branch& branch = ladder.branches[k];
+    alternates = true;
+    for (std::size_t k = 0; k < items.size(); ++k) {
         const bool shuntPosition = shape.seriesFirst == (k % 2 == 1);
-        if (branch.shunt != shuntPosition) {
-            throw AnalysisError("The analysis needs alternating shunt and series branches");
-        }
-        std::optional<BranchKind>& positionKind = branch.shunt ? shuntKind : seriesKind;
-        if (positionKind && *positionKind != branch.kind) mixed = true;
-        positionKind = branch.kind;
+        if (items[k].shunt != shuntPosition) alternates = false;
+        const StageKind kind = kindof(items[k]);
+        std::optional<StageKind>& positionKind = items[k].shunt ? shuntKind : seriesKind;
+        if (positionKind && *positionKind != kind) mixed = true;
+        positionKind = kind;
     }
     shape.sections = Sections::Mixed;
+    if (!alternates) return shape;
     if (mixed) return shape;
     // An arm with no branch at all (a ladder of one branch) takes whichever kind pairs with
     // the other arm's first.
@@ -50,6 +51,21 @@ ChainShape chainshape(const Ladder& ladder) {
         }
     }
     return shape;
+}
+
+}  // namespace
+
+ChainShape chainshape(const Ladder& ladder) {
+    bool alternates = true;
+    const ChainShape shape =
+        shapeof(ladder.branches, [](const Branch& branch) { return stagekind(branch.kind); }, alternates);
+    if (!alternates) throw AnalysisError("The analysis needs alternating shunt and series branches");
+    return shape;
+}
+
+ChainShape chainshape(const std::vector<ChainArm>& arms) {
+    bool alternates = true;
+    return shapeof(arms, [](const ChainArm& arm) { return arm.kind; }, alternates);
 }
 
 bool blocksdirectcurrent(const Ladder& ladder) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "analysis/ladder.h"
+#include "synthesis/circuit_model.h"
 
 namespace tarvo {
 
@@ -27,6 +30,11 @@ struct ChainShape {
 // Throws AnalysisError when the branches do not alternate between shunt and series arms;
 // a designed ladder always alternates.
 ChainShape chainshape(const Ladder& ladder);
+
+// The shape of a ladder's compiled arms (circuit_model.h), Mixed wherever they do not
+// alternate between shunt and series arms (a ladder of real parts, whose parts' parasitics
+// add arms of their own). Without parasitics a ladder's arms have its branches' shape.
+ChainShape chainshape(const std::vector<ChainArm>& arms);
 
 // Whether the ladder has no response at 0 MHz: a branch in a series arm blocks direct
 // current (a capacitor or a series resonator) or one in a shunt arm shorts it (an inductor

@@ -45,6 +45,10 @@ struct Coefficients {
     long double capacitance;
     long double elastance;
     long double capacitanceSlope;
+    long double tankInductance;
+    long double tankLoss;
+    long double tankCapacitance;
+    long double tankCapacitanceSlope;
 };
 
 Complex complexof(long double re, long double im) { return {re, im}; }
@@ -53,16 +57,19 @@ Complex complexof(const Analytic& re, const Analytic& im) { return re.z + Comple
 // The chain at one frequency of number type Real (long double on the axis, Analytic off
 // it), and the ports from its (V, I) and derivatives.
 template <typename Real>
-PortValues chainports(const ExactLadder& ladder, const Real& omega) {
+PortValues chainports(const ExactLadder& ladder, const std::vector<ChainArm>& arms, const Real& omega) {
     const stage::Frequency<Real> frequency{omega, omega * stage::kNanoPerPico, 1 / omega};
     stage::WaveWithSlope<Real> wave{ladder.loadOhms, 0, 1, 0, 0, 0, 0, 0};
-    for (const ExactBranch& branch : ladder.branches) {
-        Coefficients c{branch.inductanceNh, branch.lossOhms, branch.capacitancePf, 0, 0};
-        if (branch.kind != BranchKind::Inductor) {
-            c.elastance = -1000 / branch.capacitancePf;
-            c.capacitanceSlope = branch.capacitancePf * stage::kNanoPerPico;
+    for (const ChainArm& arm : arms) {
+        const StageValues& v = arm.values;
+        Coefficients c{v.inductanceNh, v.lossOhms, v.capacitancePf, 0, 0,
+                       v.tankInductanceNh, v.tankLossOhms, v.tankCapacitancePf,
+                       v.tankCapacitancePf * stage::kNanoPerPico};
+        if (arm.kind != StageKind::Inductor) {
+            c.elastance = -1000 / v.capacitancePf;
+            c.capacitanceSlope = v.capacitancePf * stage::kNanoPerPico;
         }
-        stage::witharm(stage::armcode(branch.kind, branch.shunt), [&]<BranchKind Kind, bool Shunt>() {
+        stage::witharm(stage::armcode(arm.kind, arm.shunt), [&]<StageKind Kind, bool Shunt>() {
             stage::apply<Kind, Shunt>(wave, c, frequency);
         });
     }
@@ -88,10 +95,38 @@ PortValues chainports(const ExactLadder& ladder, const Real& omega) {
 
 }  // namespace
 
+std::vector<ChainArm> chainarms(const ExactLadder& ladder) {
+    if (!ladder.parasitics || !ladder.parasitics->any()) {
+        // Ideal parts: one arm per branch, as the circuit compiles (see chainarms(Ladder)).
+        std::vector<ChainArm> arms;
+        for (const ExactBranch& branch : ladder.branches) {
+            ChainArm arm{stagekind(branch.kind), branch.shunt, {}};
+            arm.values.inductanceNh = branch.inductanceNh;
+            arm.values.lossOhms = branch.lossOhms;
+            arm.values.capacitancePf = branch.capacitancePf;
+            arms.push_back(arm);
+        }
+        return arms;
+    }
+    const ParasiticModel model = *ladder.parasitics;
+    CircuitModel circuit;
+    circuit.sourceOhms = ladder.sourceOhms;
+    circuit.loadOhms = ladder.loadOhms;
+    if (model.nodeCapacitancePf) circuit.nodeCapacitancePf = *model.nodeCapacitancePf;
+    for (std::size_t index = 0; index < ladder.branches.size(); ++index) {
+        const ExactBranch& branch = ladder.branches[index];
+        circuit.branches.push_back({branch.shunt,
+                                    branchnetwork(branch.kind, index, branch.capacitancePf, branch.inductanceNh,
+                                                  branch.lossOhms, model, ladder.lossFrequencyMhz)});
+    }
+    return chainarms(circuit);
+}
+
 PortValues portvalues(const ExactLadder& ladder, Complex omega) {
     if (omega == Complex(0)) throw AnalysisError("The ports have no value at 0 MHz");
-    if (omega.imag() == 0) return chainports(ladder, omega.real());
-    return chainports(ladder, Analytic(omega));
+    const std::vector<ChainArm> arms = chainarms(ladder);
+    if (omega.imag() == 0) return chainports(ladder, arms, omega.real());
+    return chainports(ladder, arms, Analytic(omega));
 }
 
 }  // namespace tarvo

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <complex>
+#include <optional>
 #include <vector>
 
 #include "analysis/ladder.h"
+#include "synthesis/circuit_model.h"
 
 namespace tarvo {
 
@@ -17,11 +19,18 @@ struct ExactBranch {
     long double lossOhms = 0;
 };
 
+// A ladder in extended precision. With parasitics, the ports are those of the ladder as
+// built (circuit_model.h), its capacitors' Q set at lossFrequencyMhz.
 struct ExactLadder {
     std::vector<ExactBranch> branches;  // from the load, as Ladder::branches
     long double sourceOhms = 0;
     long double loadOhms = 0;
+    std::optional<ParasiticModel> parasitics;
+    double lossFrequencyMhz = 0;
 };
+
+// The ladder's compiled arms (chainarms), its values kept extended.
+std::vector<ChainArm> chainarms(const ExactLadder& ladder);
 
 // The reflection S11 at the source port (referred to the source resistance) and the
 // transmission S21 between the terminations, with their derivatives by ω, at a complex

@@ -66,7 +66,7 @@ struct Design {
 
     ExactLadder ladder(const Vector& logs) const {
         const std::size_t n = order();
-        ExactLadder exact{{}, loadOhms, loadOhms};
+        ExactLadder exact{{}, loadOhms, loadOhms, std::nullopt, 0};
         for (std::size_t k = 0; k < n; ++k) {
             exact.branches.push_back({BranchKind::Capacitor, false, std::exp(logs[k]), 0, 0});
             exact.branches.push_back({BranchKind::ParallelLC, true, std::exp(logs[n + 1 + k]), inductanceNh, 0});

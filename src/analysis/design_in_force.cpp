@@ -55,6 +55,10 @@ Ladder designladder(const DesignInForce& design) {
     return responseladder(*design.mainWindow);
 }
 
+Ladder builtdesignladder(const DesignInForce& design) {
+    return builtladder(designladder(design), design.parts);
+}
+
 Ladder losslessladder(const DesignInForce& design) {
     if (!design.synthesized) return ladderfromdesign(design.mainWindow->state, std::nullopt);
     return losslessladder(design.synthesized->ladder);

@@ -5,6 +5,7 @@
 
 #include "analysis/filter_design.h"
 #include "analysis/last_design.h"
+#include "analysis/parts_model.h"
 
 namespace tarvo {
 
@@ -21,6 +22,9 @@ struct DesignInForce {
 
     std::optional<DesignSnapshot> mainWindow;
     std::optional<FilterDesign> synthesized;
+    // The parts it is built from (their parasitics, and whether the values absorb them);
+    // nothing: ideal parts. builtdesignladder reads it.
+    std::optional<PartsModel> parts{};
 
     DesignSource source() const { return synthesized ? DesignSource::Synthesis : DesignSource::MainWindow; }
 };
@@ -51,6 +55,11 @@ DesignFacts designfacts(const DesignInForce& design);
 // The design's ladder with its inductor losses: the main window's through responseladder
 // (its Q text read now), the synthesis's as it made it. Throws what responseladder throws.
 Ladder designladder(const DesignInForce& design);
+
+// The design's ladder as built (builtladder of designladder with the design's parts model):
+// the values to buy with their parasitics; designladder without a model. Throws what
+// designladder and builtladder throw (a branch that cannot absorb names its part).
+Ladder builtdesignladder(const DesignInForce& design);
 
 // The same ladder without inductor losses: the ideal values the parts list, the schematic
 // and standard values start from. Throws what ladderfromdesign throws for the main window's.

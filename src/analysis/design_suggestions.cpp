@@ -176,6 +176,16 @@ struct FamilyAnswer {
     std::string why;
 };
 
+// The ladder a row is measured on: as built with the parts model, its values absorbed when
+// the model asks; a design whose branch cannot absorb is measured as bought, unabsorbed.
+Ladder asbuilt(const Ladder& ideal, const std::optional<PartsModel>& parts) {
+    try {
+        return builtladder(ideal, parts);
+    } catch (const SynthesisError&) {
+        return builtladder(ideal, PartsModel{parts->parasitics, false});
+    }
+}
+
 // The row of a family: its least order that meets the mask by the closed forms and that the
 // synthesis designs, measured with its losses; else why there is none.
 FamilyAnswer suggestion(const SuggestionQuestion& question, const PrototypeMask& mask, Family family) {
@@ -203,7 +213,7 @@ FamilyAnswer suggestion(const SuggestionQuestion& question, const PrototypeMask&
         for (const ComponentPlace& place : components(design->ladder)) {
             ++(place.part == PartKind::Capacitor ? row.capacitors : row.inductors);
         }
-        row.figures = measuremask(design->ladder, question.mask);
+        row.figures = measuremask(asbuilt(design->ladder, question.parts), question.mask);
         row.verdict = judgemask(row.figures, question.mask);
         return {std::move(row), ""};
     }

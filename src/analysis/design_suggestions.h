@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/filter_design.h"
+#include "analysis/parts_model.h"
 #include "analysis/requirement_mask.h"
 
 namespace tarvo {
@@ -18,18 +19,21 @@ struct SuggestionQuestion {
     double loadOhms = 50;
     bool shuntFirst = true;              // "Parallel": a shunt branch next to the load
     std::optional<double> inductorQ;     // nothing: lossless inductors
+    std::optional<PartsModel> parts{};   // nothing: ideal parts; else each row is measured as built
 
     bool operator==(const SuggestionQuestion&) const = default;
 };
 
 // One row of the table: the least order of one family whose lossless design meets the mask,
 // the design that order makes (request: "Use" designs it as it stands), its part count, and
-// the mask's figures measured on that ideal design with the inductor Q in force.
+// the mask's figures measured on that ideal design with the inductor Q in force, as built
+// with the question's parts model when it has one (builtladder: absorbed when the model
+// asks, and as bought unabsorbed when a branch cannot absorb).
 struct DesignSuggestion {
     FilterRequest request;
     int capacitors = 0;
     int inductors = 0;
-    MaskFigures figures;   // of the ideal-value ladder with its inductor losses
+    MaskFigures figures;   // of the ideal-value ladder with its inductor losses (as built with a parts model)
     MaskVerdict verdict;   // those figures against the mask; verdict.pass: the lossy design meets it too
 
     int parts() const { return capacitors + inductors; }

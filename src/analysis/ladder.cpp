@@ -71,6 +71,7 @@ std::optional<long double> readinductorq(const std::string& qText) {
 Ladder losslessladder(Ladder ladder) {
     for (Branch& branch : ladder.branches) branch.lossOhms = 0;
     ladder.inductorQ.reset();
+    ladder.parasitics.reset();
     return ladder;
 }
 

@@ -35,8 +35,9 @@ Ladder ladderfromdesign(const TDesignState& state, std::optional<long double> in
 // response is then drawn lossless). Uses the process-wide decimal separator.
 std::optional<long double> readinductorq(const std::string& qText);
 
-// The ladder with its inductors' losses set aside (no loss resistance, no Q): what the
-// approximation describes, and the ideal response beside a lossy one.
+// The ladder with its inductors' losses and its parts' parasitics set aside (no loss
+// resistance, no Q, no parasitic model): what the approximation describes, and the ideal
+// response beside a lossy one or one as built.
 Ladder losslessladder(Ladder ladder);
 
 }  // namespace tarvo

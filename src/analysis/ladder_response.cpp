@@ -54,7 +54,7 @@ struct Chain {
         wave.ii *= kRescaleFactor;
         ++rescales;
     }
-    template <BranchKind Kind, bool Shunt, typename Stage>
+    template <StageKind Kind, bool Shunt, typename Stage>
     [[gnu::always_inline]] void step(const Stage& stage) {
         stage::apply<Kind, Shunt>(wave, stage.extended, frequency);
     }
@@ -112,7 +112,7 @@ struct DelayChain {
         w.dii *= factor;
     }
     // The delay chain tests its range before every series arm.
-    template <BranchKind Kind, bool Shunt, typename Stage>
+    template <StageKind Kind, bool Shunt, typename Stage>
     [[gnu::always_inline]] void step(const Stage& stage) {
         if constexpr (!Shunt) rescale();
         stage::apply<Kind, Shunt>(wave, stage.delay, frequency);
@@ -124,7 +124,7 @@ struct DelayChain {
 // Branches in order: a lone series branch first, then (shunt, series) sections, then a
 // lone shunt branch last, every shunt branch of kind ShuntKind and every series branch of
 // kind SeriesKind. The range is tested before every kRangeCheckSections-th section.
-template <BranchKind ShuntKind, BranchKind SeriesKind, typename AnyChain, typename Stage>
+template <StageKind ShuntKind, StageKind SeriesKind, typename AnyChain, typename Stage>
 [[gnu::always_inline]] inline void runsections(AnyChain& c, const Stage* stage, const Stage* end, bool seriesFirst) {
     if (seriesFirst && stage != end) c.template step<SeriesKind, false>(*stage++);
     int sectionsToCheck = 0;
@@ -149,7 +149,7 @@ template <typename AnyChain, typename Stage>
             c.keepinrange();
             branchesToCheck = 2 * kRangeCheckSections - 1;
         }
-        stage::witharm(stage->arm, [&]<BranchKind Kind, bool Shunt>() __attribute__((always_inline)) {
+        stage::witharm(stage->arm, [&]<StageKind Kind, bool Shunt>() __attribute__((always_inline)) {
             c.template step<Kind, Shunt>(*stage);
         });
     }
@@ -161,7 +161,7 @@ template <typename AnyChain, typename Stage>
 template <typename AnyChain, typename Stage>
 [[gnu::always_inline]] inline void runchain(AnyChain& c, const Stage* begin, const Stage* end,
                                             const ChainShape& shape) {
-    using enum BranchKind;
+    using enum StageKind;
     switch (shape.sections) {
         case Sections::CapacitorInductor: runsections<Capacitor, Inductor>(c, begin, end, shape.seriesFirst); break;
         case Sections::InductorCapacitor: runsections<Inductor, Capacitor>(c, begin, end, shape.seriesFirst); break;
@@ -177,7 +177,7 @@ template <typename AnyChain, typename Stage>
 // The extended chain at one frequency, one function per arrangement. Kept out of line:
 // with every arrangement's loop inlined into one function, g++ left the x87 unit a
 // register short and sent a value of the chain to memory at every branch (45 % slower).
-template <BranchKind ShuntKind, BranchKind SeriesKind, typename Stage>
+template <StageKind ShuntKind, StageKind SeriesKind, typename Stage>
 [[gnu::noinline]] void extendedsections(Chain& c, const Stage* begin, const Stage* end, bool seriesFirst) {
     runsections<ShuntKind, SeriesKind>(c, begin, end, seriesFirst);
 }
@@ -189,7 +189,7 @@ template <typename Stage>
 
 template <typename Stage>
 void runextended(Chain& c, const Stage* begin, const Stage* end, const ChainShape& shape) {
-    using enum BranchKind;
+    using enum StageKind;
     const bool first = shape.seriesFirst;
     switch (shape.sections) {
         case Sections::CapacitorInductor: extendedsections<Capacitor, Inductor>(c, begin, end, first); break;
@@ -265,24 +265,33 @@ void delays2(const DelayJob<Stage>& job) {
 }  // namespace
 
 LadderResponse::LadderResponse(const Ladder& ladder)
-    : shape_(chainshape(ladder)),
-      sourceOhms_(ladder.sourceOhms),
+    : sourceOhms_(ladder.sourceOhms),
       loadOhms_(ladder.loadOhms),
       availablePowerDb_(static_cast<double>(10 * std::log10(4 * sourceOhms_ * loadOhms_))),
       blocksDirectCurrent_(tarvo::blocksdirectcurrent(ladder)) {
-    for (const Branch& branch : ladder.branches) {
+    chainshape(ladder);  // the branches alternate, or AnalysisError
+    const std::vector<ChainArm> arms = chainarms(ladder);
+    shape_ = chainshape(arms);
+    for (const ChainArm& arm : arms) {
         Stage stage{};
-        stage.arm = stage::armcode(branch.kind, branch.shunt);
-        stage.extended.inductance = stage.delay.inductance = branch.inductanceNh;
-        stage.extended.loss = stage.delay.loss = branch.lossOhms;
-        if (branch.has(PartKind::Capacitor)) {
-            const double capacitance = branch.capacitancePf;
+        stage.arm = stage::armcode(arm.kind, arm.shunt);
+        // The arm's values as the doubles the chains read (a ladder's own values are
+        // doubles already; a parasitic's are rounded here, once).
+        stage.extended.inductance = stage.delay.inductance = static_cast<double>(arm.values.inductanceNh);
+        stage.extended.loss = stage.delay.loss = static_cast<double>(arm.values.lossOhms);
+        if (arm.kind != StageKind::Inductor) {
+            const double capacitance = static_cast<double>(arm.values.capacitancePf);
             const extended elastance = -1000 / static_cast<extended>(capacitance);
             stage.extended.capacitance = stage.delay.capacitance = capacitance;
             stage.extended.elastance = elastance;
             stage.delay.elastance = static_cast<double>(elastance);
             stage.delay.capacitanceSlope = static_cast<double>(capacitance * stage::kNanoPerPico);
         }
+        const double tankCapacitance = static_cast<double>(arm.values.tankCapacitancePf);
+        stage.extended.tankInductance = stage.delay.tankInductance = static_cast<double>(arm.values.tankInductanceNh);
+        stage.extended.tankLoss = stage.delay.tankLoss = static_cast<double>(arm.values.tankLossOhms);
+        stage.extended.tankCapacitance = stage.delay.tankCapacitance = tankCapacitance;
+        stage.delay.tankCapacitanceSlope = static_cast<double>(tankCapacitance * stage::kNanoPerPico);
         stages_.push_back(stage);
     }
 }

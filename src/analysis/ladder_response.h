@@ -27,7 +27,9 @@ struct ResponsePoint {
 // from branch 1 to the last, giving the input (V, I) = (A·R_load + B, C·R_load + D). Then
 //   S21 = 2·sqrt(R_source·R_load) / (V + R_source·I),
 //   S11 = (V − R_source·I) / (V + R_source·I).
-// Capacitors are ideal; an inductor is jωL in series with its fixed loss resistance.
+// Capacitors are ideal; an inductor is jωL in series with its fixed loss resistance. A
+// ladder with parasitics runs as built: the chain goes through its compiled arms
+// (chainarms, circuit_model.h), several to a branch where the parts' parasitics need them.
 //
 // The group delay is exact, not a difference of phases: the derivatives V' and I' by ω
 // ride along the chain, and τ = Im(D'/D) for D = V + R_source·I. They run in a chain of
@@ -61,11 +63,15 @@ private:
     // carries the units' scale. A capacitor also keeps its elastance −10^3/pF, so that its
     // reactance at each frequency is a product with 1/ω, formed once per frequency,
     // instead of a division.
+    // A Pair's tank (circuit_model.h) has its own inductance, loss and capacitance.
     struct ExtendedCoefficients {
         double inductance;    // nH
         double loss;          // ohms
         double capacitance;   // pF
         long double elastance;  // −10^3/pF
+        double tankInductance;
+        double tankLoss;
+        double tankCapacitance;
     };
     struct DelayCoefficients {
         double inductance;
@@ -73,6 +79,10 @@ private:
         double capacitance;
         double elastance;         // the extended one, stored as a double
         double capacitanceSlope;  // d(ωC)/dω in siemens per rad/ns: 10^-3·pF
+        double tankInductance;
+        double tankLoss;
+        double tankCapacitance;
+        double tankCapacitanceSlope;
     };
     struct Stage {
         stage::ArmCode arm;

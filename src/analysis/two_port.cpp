@@ -15,18 +15,27 @@ using complex = std::complex<extended>;
 
 constexpr extended kDegreesPerRadian = 57.295779513082320876798L;
 
-// A branch's coefficients for its stage (branch_stage.h) with ω in rad/ns, nH and pF, as
+// An arm's coefficients for its stage (branch_stage.h) with ω in rad/ns, nH and pF, as
 // the response has them.
 struct Coefficients {
     double inductance;
     double loss;
     double capacitance;
     extended elastance;
+    double tankInductance;
+    double tankLoss;
+    double tankCapacitance;
 };
 
-Coefficients coefficientsof(const Branch& branch) {
-    Coefficients c{branch.inductanceNh, branch.lossOhms, branch.capacitancePf, 0};
-    if (branch.has(PartKind::Capacitor)) c.elastance = -1000 / static_cast<extended>(branch.capacitancePf);
+Coefficients coefficientsof(const ChainArm& arm) {
+    Coefficients c{static_cast<double>(arm.values.inductanceNh),
+                   static_cast<double>(arm.values.lossOhms),
+                   static_cast<double>(arm.values.capacitancePf),
+                   0,
+                   static_cast<double>(arm.values.tankInductanceNh),
+                   static_cast<double>(arm.values.tankLossOhms),
+                   static_cast<double>(arm.values.tankCapacitancePf)};
+    if (arm.kind != StageKind::Inductor) c.elastance = -1000 / static_cast<extended>(c.capacitance);
     return c;
 }
 
@@ -62,14 +71,14 @@ ScatteringParameter figures(complex s) {
     return {static_cast<double>(20 * std::log10(magnitude)), static_cast<double>(degrees)};
 }
 
-TwoPortPoint evaluate(const Ladder& ladder, double frequencyMhz, extended z0) {
+TwoPortPoint evaluate(const std::vector<ChainArm>& arms, double frequencyMhz, extended z0) {
     const extended omega = stage::kRadiansPerNanosecondPerMhz * frequencyMhz;
     const stage::Frequency<extended> f{omega, omega * stage::kNanoPerPico, 1 / omega};
     ChainMatrix m;
-    // Port 1 is the source end, so the chain starts at the last branch.
-    for (auto branch = ladder.branches.rbegin(); branch != ladder.branches.rend(); ++branch) {
-        const Coefficients c = coefficientsof(*branch);
-        stage::witharm(stage::armcode(branch->kind, branch->shunt), [&]<BranchKind Kind, bool Shunt>() {
+    // Port 1 is the source end, so the chain starts at the last arm.
+    for (auto arm = arms.rbegin(); arm != arms.rend(); ++arm) {
+        const Coefficients c = coefficientsof(*arm);
+        stage::witharm(stage::armcode(arm->kind, arm->shunt), [&]<StageKind Kind, bool Shunt>() {
             const complex x = ascomplex(stage::immittance<Kind, Shunt>(c, f));
             if constexpr (Shunt) {
                 m.shunt(x);
@@ -111,9 +120,10 @@ std::vector<TwoPortPoint> twoportsweep(const Ladder& ladder, const std::vector<d
         }
         if (frequencyMhz == 0 && blocks) throw AnalysisError("A high-pass ladder has no response at 0 MHz");
     }
+    const std::vector<ChainArm> arms = chainarms(ladder);
     std::vector<TwoPortPoint> points;
     points.reserve(frequenciesMhz.size());
-    for (double frequencyMhz : frequenciesMhz) points.push_back(evaluate(ladder, frequencyMhz, referenceOhms));
+    for (double frequencyMhz : frequenciesMhz) points.push_back(evaluate(arms, frequencyMhz, referenceOhms));
     return points;
 }
 

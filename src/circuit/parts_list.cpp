@@ -56,7 +56,7 @@ std::string partslistcsv(const Ladder& ideal, const std::optional<PartsListStand
         const Branch& branch = ideal.branches[place.branch];
         text += row({designator(place), capacitor ? "cap" : "ind", plainnumber(componentvalue(ideal, place)),
                      capacitor ? "pF" : "nH", standardValue, series, tolerance, branch.shunt ? "par" : "ser",
-                     branchkindname(branch.kind), partnote(buildability, place)});
+                     branchkindname(branch.kind), partnote(buildability, ideal, place)});
     }
     text += row({"RS", "res", plainnumber(ideal.sourceOhms), "ohm", "", "", "", "ser", "", ""});
     text += row({"RL", "res", plainnumber(ideal.loadOhms), "ohm", "", "", "", "par", "", ""});

@@ -42,7 +42,9 @@ struct PartsListTolerances {
 // for the resistors); note holds what the buildability check (analysis/buildability.h) says
 // of the part's ideal value, its concerns joined by "; " ("below 1 pF", "self-resonance about
 // 3162 MHz < 3 x 1100 MHz"), empty for a part without any and for the resistors; no note has
-// a comma. The value is the ideal value in pF or nH; standard_value and series are
+// a comma; with a parts model that gives a Cp (Ladder::parasitics) every inductor's note
+// also states its self-resonance. The value is the ladder's value in pF or nH (the value to
+// buy: the ideal one, or as absorbed); standard_value and series are
 // empty for a kind without a series; tolerance_pct is empty without tolerances. The
 // source resistor RS sits in the line between the generator and the ladder ("ser"), the
 // load resistor RL from the line to ground ("par"); both are the design's exact

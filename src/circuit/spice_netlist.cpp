@@ -5,9 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "circuit/file_replacement.h"
 #include "circuit/series_name.h"
+#include "synthesis/circuit_model.h"
 
 namespace tarvo {
 namespace {
@@ -27,47 +29,83 @@ std::string numbered(std::string prefix, std::size_t number) {
     return prefix.append(std::to_string(number));
 }
 
-std::string valuetext(const Ladder& ladder, const ComponentPlace& place) {
-    return spicenumber(componentvalue(ladder, place)) + (place.part == PartKind::Capacitor ? "p" : "n");
+std::string valuetext(const BuiltPart& part) {
+    return spicenumber(static_cast<double>(part.value)) + (part.kind() == PartKind::Capacitor ? "p" : "n");
 }
 
-// One part between two nodes; an inductor with a loss resistance reaches `to` through
-// RLOSS<k> and the node l<k>_loss between them.
-void addpart(std::string& netlist, const Ladder& ladder, const ComponentPlace& place, const std::string& from,
-             const std::string& to) {
-    const std::size_t number = place.branch + 1;
-    const double lossOhms = ladder.branches[place.branch].lossOhms;
-    if (place.part == PartKind::Inductor && lossOhms != 0) {
-        const std::string lossNode = numbered("l", number) + "_loss";
-        netlist += designator(place) + " " + from + " " + lossNode + " " + valuetext(ladder, place) + "\n";
-        netlist += numbered("RLOSS", number) + " " + lossNode + " " + to + " " + spicenumber(lossOhms) + "\n";
-    } else {
-        netlist += designator(place) + " " + from + " " + to + " " + valuetext(ladder, place) + "\n";
+// The designator in lower case, for the part's inner nodes: "c3".
+std::string lowercase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
+    return text;
 }
 
-// Branch k (from 0) between two nodes: a lone part; a tank's capacitor and inductor both
-// between them; a series resonator's capacitor from `from` to its own node s<k> and its
-// inductor on to `to`.
-void addbranch(std::string& netlist, const Ladder& ladder, std::size_t k, const std::string& from,
-               const std::string& to) {
-    const Branch& branch = ladder.branches[k];
-    const ComponentPlace capacitor{k, PartKind::Capacitor};
-    const ComponentPlace inductor{k, PartKind::Inductor};
-    switch (branch.kind) {
-        case BranchKind::Capacitor: addpart(netlist, ladder, capacitor, from, to); break;
-        case BranchKind::Inductor: addpart(netlist, ladder, inductor, from, to); break;
-        case BranchKind::ParallelLC:
-            addpart(netlist, ladder, capacitor, from, to);
-            addpart(netlist, ladder, inductor, from, to);
-            break;
-        case BranchKind::SeriesLC: {
-            const std::string middle = numbered("s", k + 1);
-            addpart(netlist, ladder, capacitor, from, middle);
-            addpart(netlist, ladder, inductor, middle, to);
-            break;
+// One part between two nodes with its parasitics, each an element named after the part.
+// An inductor with a loss resistance reaches `to` through RLOSS<k> and the node l<k>_loss
+// between them, and its Cp, CPL<k>, bridges the two from `from` to `to`. A capacitor with an
+// ESR or ESL reaches `to` through RC<k> (node c<k>_esr) and then LESLC<k> (node c<k>_esl).
+void addpart(std::string& netlist, const BuiltPart& part, const std::string& from, const std::string& to) {
+    const std::string& name = part.designator;
+    if (part.kind() == PartKind::Inductor) {
+        if (part.seriesOhms != 0) {
+            const std::string lossNode = numbered("l", part.place.branch + 1) + "_loss";
+            netlist += name + " " + from + " " + lossNode + " " + valuetext(part) + "\n";
+            netlist += numbered("RLOSS", part.place.branch + 1) + " " + lossNode + " " + to + " " +
+                       spicenumber(static_cast<double>(part.seriesOhms)) + "\n";
+        } else {
+            netlist += name + " " + from + " " + to + " " + valuetext(part) + "\n";
         }
+        if (part.parallelPf != 0) {
+            netlist += std::string("CP").append(name) + " " + from + " " + to + " " + spicenumber(static_cast<double>(part.parallelPf)) +
+                       "p\n";
+        }
+        return;
     }
+    const bool resistance = part.seriesOhms != 0;
+    const bool inductance = part.seriesNh != 0;
+    const std::string resistanceNode = lowercase(name) + "_esr";
+    const std::string inductanceNode = lowercase(name) + "_esl";
+    const std::string afterCapacitor = resistance ? resistanceNode : inductance ? inductanceNode : to;
+    netlist += name + " " + from + " " + afterCapacitor + " " + valuetext(part) + "\n";
+    if (resistance) {
+        netlist += std::string("R").append(name) + " " + resistanceNode + " " + (inductance ? inductanceNode : to) + " " +
+                   spicenumber(static_cast<double>(part.seriesOhms)) + "\n";
+    }
+    if (inductance) {
+        netlist += std::string("LESL").append(name) + " " + inductanceNode + " " + to + " " +
+                   spicenumber(static_cast<double>(part.seriesNh)) + "n\n";
+    }
+}
+
+// A branch's network between two nodes: a part; parallel members all between them; series
+// members from `from` to `to` through the nodes s<k> (a series resonator's capacitor reaches
+// its inductor there), s<k>_2 and on.
+void addnetwork(std::string& netlist, const PartNetwork& network, std::size_t branchNumber, const std::string& from,
+                const std::string& to, int& junctions) {
+    switch (network.joint) {
+        case PartNetwork::Joint::Part: addpart(netlist, network.part, from, to); return;
+        case PartNetwork::Joint::Parallel:
+            for (const PartNetwork& member : network.members) addnetwork(netlist, member, branchNumber, from, to, junctions);
+            return;
+        case PartNetwork::Joint::Series: break;
+    }
+    std::string node = from;
+    for (std::size_t m = 0; m < network.members.size(); ++m) {
+        std::string next = to;
+        if (m + 1 < network.members.size()) {
+            next = numbered("s", branchNumber);
+            if (++junctions > 1) next.append("_").append(std::to_string(junctions));
+        }
+        addnetwork(netlist, network.members[m], branchNumber, node, next, junctions);
+        node = next;
+    }
+}
+
+void addbranch(std::string& netlist, const BuiltBranch& branch, std::size_t k, const std::string& from,
+               const std::string& to) {
+    int junctions = 0;
+    addnetwork(netlist, branch.network, k + 1, from, to, junctions);
 }
 
 std::string analysisline(const SweepSpan& span) {
@@ -79,6 +117,27 @@ std::string analysisline(const SweepSpan& span) {
     const double perDecade = std::max(1.0, std::ceil((span.points - 1) / decades));
     return "* " + std::to_string(span.points) + " logarithmic points: whole points per decade\n" +
            ".ac dec " + std::to_string(static_cast<long long>(perDecade)) + " " + range + "\n";
+}
+
+// The comment lines that state the parasitic model and name its elements.
+std::string parasiticlines(const ParasiticModel& model, const Ladder& ladder) {
+    std::string lines = "* Parts as built, each parasitic an element named after its part:\n";
+    if (model.capacitorQ) {
+        lines += "* capacitor Q " + spicenumber(static_cast<double>(*model.capacitorQ)) + " at " +
+                 spicenumber(ladder.lossFrequencyMhz) + " MHz: each Ck has the series resistance RCk = 1/(2*pi*f*C*Q)\n";
+    }
+    if (model.capacitorEslNh) {
+        lines += "* capacitor ESL " + spicenumber(*model.capacitorEslNh) + " nH: LESLCk in series with each Ck\n";
+    }
+    if (model.inductorCpPf) {
+        lines += "* inductor Cp " + spicenumber(*model.inductorCpPf) +
+                 " pF: CPLk across each Lk and its loss resistance\n";
+    }
+    if (model.nodeCapacitancePf) {
+        lines += "* node capacitance " + spicenumber(*model.nodeCapacitancePf) +
+                 " pF: CNODEj from each node of the line to ground, j = 1 at the load\n";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -123,21 +182,31 @@ std::string spicenetlist(const Ladder& ladder, const SweepSpan& span,
     } else {
         netlist += "* Lossless inductors.\n";
     }
+    if (ladder.parasitics && ladder.parasitics->any()) netlist += parasiticlines(*ladder.parasitics, ladder);
     netlist += "* S21 = 2*sqrt(Rsource/Rload)*V(load) for the 1 V AC source.\n";
 
+    const CircuitModel circuit = circuitmodel(ladder);
     netlist += "Rload load 0 " + loadOhms + "\n";
     std::size_t lastSeries = 0;
     for (std::size_t k = 1; k <= count; ++k) {
         if (!ladder.branches[k - 1].shunt) lastSeries = k;
     }
+    std::size_t nodeNumber = 0;
+    const auto nodecapacitance = [&](const std::string& node) {
+        if (circuit.nodeCapacitancePf == 0) return;
+        netlist += numbered("CNODE", ++nodeNumber) + " " + node + " 0 " +
+                   spicenumber(static_cast<double>(circuit.nodeCapacitancePf)) + "p\n";
+    };
     std::string node = "load";
+    nodecapacitance(node);
     for (std::size_t k = 1; k <= count; ++k) {
         if (ladder.branches[k - 1].shunt) {
-            addbranch(netlist, ladder, k - 1, node, "0");
+            addbranch(netlist, circuit.branches[k - 1], k - 1, node, "0");
         } else {
             const std::string sourceSide = k == lastSeries ? "in" : numbered("n", k);
-            addbranch(netlist, ladder, k - 1, sourceSide, node);
+            addbranch(netlist, circuit.branches[k - 1], k - 1, sourceSide, node);
             node = sourceSide;
+            nodecapacitance(node);
         }
     }
     netlist += "Rsource gen " + node + " " + sourceOhms + "\n";

@@ -25,9 +25,9 @@ void appendinteger(std::string& text, std::int64_t value) {
 
 std::string trialscsv(const Ladder& nominal, const ToleranceResult& result) {
     std::string text = "trial";
-    for (std::size_t k = 1; k <= components(nominal).size(); ++k) {
-        text += ",v";
-        appendinteger(text, static_cast<std::int64_t>(k));
+    for (const ComponentPlace& place : components(nominal)) {
+        text += ',';
+        text += designator(place);
     }
     const bool band = twosided(result.band);
     text += ",passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db";

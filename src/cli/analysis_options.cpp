@@ -4,6 +4,7 @@
 
 #include "analysis/mask_rules.h"
 #include "cli/band_options.h"
+#include "cli/parasitic_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
 #include "text/number_text.h"
@@ -126,7 +127,7 @@ bool asksforcheck(const CliOptions& options) {
            options.stopEdgeMhzText || options.stopAttenuationMinDbText || options.returnLossMinDbText ||
            options.passLowerMhzText || options.passUpperMhzText || options.stopLowerMhzText ||
            options.stopUpperMhzText || options.suggestOrder || options.monteCarloTrialsText ||
-           options.requirePass;
+           options.requirePass || givesparasitics(options);
 }
 
 }  // namespace tarvo::cli

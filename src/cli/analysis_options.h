@@ -28,7 +28,9 @@ MaskEntries readmaskentries(const CliOptions& options);
 void checkgivenedge(const MaskEntries& entries, const Ladder& ideal);
 
 // True when an option asks for the design to be checked against its mask: a series, a
-// mask figure, --suggest-n, --monte-carlo or --require-pass.
+// mask figure, --suggest-n, --monte-carlo, --require-pass or a parts model (its check is what
+// absorbs the parasitics, and a branch that cannot absorb them stops the run before anything
+// is written).
 bool asksforcheck(const CliOptions& options);
 
 }  // namespace tarvo::cli

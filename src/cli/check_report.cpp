@@ -51,15 +51,43 @@ nlohmann::ordered_json ladderjson(const DesignCheck& check) {
     for (const PartRow& row : check.parts) {
         nlohmann::ordered_json part = nlohmann::ordered_json::object();
         part["k"] = row.k;
+        part["designator"] = row.designator;
         part["part"] = row.kind == PartKind::Capacitor ? "cap" : "ind";
         part["conn"] = row.shunt ? "par" : "ser";
         part["branch"] = branchkindname(row.branch);
         part["ideal"] = row.idealValue;
+        part["built"] = row.builtValue;
         part["standard"] = row.analysedValue;
         part["error_pct"] = row.errorPercent;
         rows.push_back(std::move(part));
     }
     return rows;
+}
+
+nlohmann::ordered_json parasiticsjson(const DesignCheck& check) {
+    if (!check.partsModel) return nullptr;
+    const ParasiticModel& model = check.partsModel->parasitics;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["c_q"] = model.capacitorQ ? nlohmann::ordered_json(static_cast<double>(*model.capacitorQ)) : nullptr;
+    json["c_esl_nh"] = ornull(model.capacitorEslNh);
+    json["l_cp_pf"] = ornull(model.inductorCpPf);
+    json["node_pf"] = ornull(model.nodeCapacitancePf);
+    json["reference_mhz"] = check.ideal.lossFrequencyMhz;
+    json["absorbed"] = check.partsModel->absorbed;
+    return json;
+}
+
+std::string builtsection(const DesignCheck& check) {
+    std::string text = partsmodelline(check.partsModel).value_or("Parts: ideal") + "\n";
+    // The first three columns stand where the design listing has them.
+    text += twosided(check.ideal.band) ? "N      Part      Arm     Ideal       To buy\n"
+                                       : "N      Part      Conn    Ideal       To buy\n";
+    for (const PartRow& row : check.parts) {
+        text += padded(formatinteger(row.k), 7) + padded(row.kind == PartKind::Capacitor ? "cap" : "ind", 10) +
+                padded(row.shunt ? "par" : "ser", 8) + padded(formatfixed(row.idealValue, 8, 2), 12) +
+                formatfixed(row.builtValue, 8, 2) + "\n";
+    }
+    return text;
 }
 
 nlohmann::ordered_json maskjson(const DesignCheck& check) {
@@ -102,9 +130,10 @@ std::string partssection(const DesignCheck& check) {
 std::string masksection(const DesignCheck& check, std::optional<long double> inductorQ) {
     const std::string losses = inductorQ ? "inductor Q " + formatgeneral(*inductorQ)
                                          : "lossless inductors (the Q text does not read)";
-    const bool standard = check.choice.anychosen();
-    std::string text = std::string("Requirement mask on the ") + (standard ? "standard" : "ideal") + " values, " +
-                       losses + "\n";
+    // Beside the figures of the values analysed stand the ideal values' when they differ.
+    const bool standard = check.choice.anychosen() || check.partsModel;
+    const std::string values = check.choice.anychosen() ? "standard values" : "ideal values";
+    std::string text = "Requirement mask on the " + values + (check.partsModel ? " as built" : "") + ", " + losses + "\n";
     if (!check.mask || !check.figures || !check.idealFigures || !check.verdict) {
         return text + "None: the design has no elements\n";
     }

@@ -13,8 +13,20 @@ namespace tarvo::cli {
 // The parts table as JSON: one object per part, branch by branch from 1 (next to the load),
 // with "k" (the branch: a resonator's capacitor and inductor share it), "part"
 // ("cap"/"ind"), "conn" ("par"/"ser": its branch's arm), "branch" ("C", "L", "series LC",
-// "parallel LC"), "ideal" and "standard" (pF or nH, the doubles in full) and "error_pct".
+// "parallel LC"), "ideal" and "standard" (pF or nH, the doubles in full) and "error_pct";
+// also "designator" ("C1", "L2") after "k", and "built" (the value to buy: the ideal one
+// unless the parasitics are absorbed) after "ideal". "standard" rounds "built", and
+// "error_pct" is the standard value's error from the built one.
 nlohmann::ordered_json ladderjson(const DesignCheck& check);
+
+// The parts model as JSON, null without one: "c_q", "c_esl_nh", "l_cp_pf", "node_pf" (each
+// null when not given), "reference_mhz" (where the capacitor Q and inductor losses are set)
+// and "absorbed".
+nlohmann::ordered_json parasiticsjson(const DesignCheck& check);
+
+// The parts model's line (partsmodelline), then one line per element with its ideal value
+// and the value to buy, as the listing rounds them.
+std::string builtsection(const DesignCheck& check);
 
 // The mask and what it measured on the analysed ladder: "pass_mhz", "pass_db",
 // "stop_mhz", "stop_db", "return_loss_db" (null without a limit), "passband_loss_db",

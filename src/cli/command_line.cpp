@@ -3,6 +3,7 @@
 #include "cli/analysis_options.h"
 #include "cli/band_options.h"
 #include "cli/family_options.h"
+#include "cli/parasitic_options.h"
 #include "cli/suggest_run.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ struct OptionSpec {
     Needs needs = Needs::Nothing;
 };
 
-constexpr std::array<OptionSpec, 52> kOptions = {{
+constexpr std::array<OptionSpec, 58> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
@@ -85,6 +86,12 @@ constexpr std::array<OptionSpec, 52> kOptions = {{
     {"--resonator-nh", &CliOptions::resonatorNhText},
     {"--open", &CliOptions::openPath},
     {"--save-design", &CliOptions::saveDesignPath, Needs::Design},
+    {"--c-q", &CliOptions::capacitorQText, Needs::Design},
+    {"--c-esl-nh", &CliOptions::capacitorEslNhText, Needs::Design},
+    {"--l-cp-pf", &CliOptions::inductorCpPfText, Needs::Design},
+    {"--node-pf", &CliOptions::nodeCapacitancePfText, Needs::Design},
+    {"--preset", &CliOptions::presetText, Needs::Design},
+    {"--absorb", &CliOptions::absorb, Needs::Design},
 }};
 
 bool given(const CliOptions& options, const OptionSpec& option) {
@@ -171,6 +178,7 @@ void checkcommandline(const CliOptions& options) {
     checkbandoptions(options);  // first: a band's own words say best what does not fit it
     checksuggestoptions(options);
     checkfamilyoptions(options);
+    checkparasiticoptions(options);
     if (options.decimalSeparator && charactercount(*options.decimalSeparator) != 1) {
         throw UsageError("the decimal separator must be one character, not " +
                          inquotes(*options.decimalSeparator));
@@ -244,6 +252,8 @@ std::string usagetext() {
            "                 [--distribution NAME] [--seed S] [--threads N]\n"
            "                 [--trials-csv FILE]\n"
            "                 [--open FILE] [--save-design FILE]\n"
+           "                 [--c-q Q] [--c-esl-nh NH] [--l-cp-pf PF] [--node-pf PF]\n"
+           "                 [--preset NAME] [--absorb]\n"
            "       tarvo-cli --suggest --pass-mhz MHZ --pass-db DB --stop-mhz MHZ\n"
            "                 --stop-db DB [--return-loss-db DB] [--band NAME] [--load TEXT]\n"
            "                 [--series] [--q TEXT] [--json]\n"
@@ -556,6 +566,29 @@ std::string helptext() {
            "yield when it alone has half its tolerance on the same draws, largest first:\n"
            "the part worth buying tighter. On a terminal, a run longer than a second shows\n"
            "its progress on standard error.\n"
+           "\n"
+           "Real parts (after a design; not with --table-only). Every part of a kind has\n"
+           "the same parasitics, and every analysis (the mask, --response, --touchstone,\n"
+           "--spice, --bom, --monte-carlo) uses them; the tolerance analysis draws the\n"
+           "part values and keeps the parasitics fixed. Each figure must be above 0.\n"
+           "  --c-q Q         Q of the capacitors: a series resistance 1/(2*pi*f*C*Q), set\n"
+           "                  where the inductor losses are (the 3 dB cutoff, the centre)\n"
+           "  --c-esl-nh NH   series inductance (ESL) of each capacitor in nH\n"
+           "  --l-cp-pf PF    capacitance in pF across each inductor (and its loss\n"
+           "                  resistance); the inductor self-resonates at 1/(2*pi*sqrt(L*Cp))\n"
+           "  --node-pf PF    the board's capacitance to ground in pF at every node of the\n"
+           "                  signal line: both ports and every junction of series arms\n"
+           "  --preset NAME   the figures of a named preset of real parts (the list is\n"
+           "                  shown when NAME is none of them); a figure given overrides\n"
+           "                  the preset's, and its Q is the inductors' unless --q is given\n"
+           "  --absorb        buy values that absorb the parasitics, so that the filter as\n"
+           "                  built matches the ideal design; a branch that cannot (a shunt\n"
+           "                  capacitor smaller than its node's capacitance, a part that\n"
+           "                  resonates in the band) stops the run, named, exit status 1\n"
+           "--json adds \"parasitics\" (null without a model): \"c_q\", \"c_esl_nh\",\n"
+           "\"l_cp_pf\", \"node_pf\" (null when not given), \"reference_mhz\" and\n"
+           "\"absorbed\"; each \"ladder\" entry gains \"designator\" and \"built\" (the value\n"
+           "to buy: the ideal one without --absorb), which \"standard\" rounds.\n"
            "\n"
            "Buildability. Every design is checked for parts a board cannot hold: a\n"
            "capacitor below 1 pF or an inductor below 10 nH (the size of a board's strays\n"

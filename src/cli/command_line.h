@@ -82,6 +82,14 @@ struct CliOptions {
     // The document of --open once read (cli/document_options.h: withdocument): a document
     // the run saves again keeps its entries the run does not use and its unknown keys.
     std::optional<DesignDocument> openedDocument{};
+    // The parts as built: their parasitics, kept as typed (cli/parasitic_options.h reads
+    // them), a named preset of them, and whether the values to buy absorb them.
+    std::optional<std::string> capacitorQText{};         // --c-q
+    std::optional<std::string> capacitorEslNhText{};     // --c-esl-nh
+    std::optional<std::string> inductorCpPfText{};       // --l-cp-pf
+    std::optional<std::string> nodeCapacitancePfText{};  // --node-pf
+    std::optional<std::string> presetText{};             // --preset
+    bool absorb = false;                                 // --absorb
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -113,7 +121,8 @@ inline std::string inquotes(std::string_view text) {
 // edges --pass-mhz and --stop-mhz; its mask edges are --pass-lower-mhz, --pass-upper-mhz,
 // --stop-lower-mhz and --stop-upper-mhz, which a low or high pass does not take.
 // --topology is classical or coupled, coupled only for a band pass and not with --series;
-// --resonator-nh needs --topology coupled. The sweep options need
+// --resonator-nh needs --topology coupled. --absorb needs a parasitic figure or --preset,
+// which must name a preset (cli/parasitic_options.h); they need a design. The sweep options need
 // --response, --spice or --touchstone, and those and --bom need a design, so not
 // --table-only; so do the series, the mask figures, --suggest-n and --monte-carlo. A
 // series must be one that seriesfromname knows. --monte-carlo needs --c-tol and --l-tol,

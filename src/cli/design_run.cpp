@@ -16,6 +16,7 @@
 #include "cli/document_options.h"
 #include "cli/family_options.h"
 #include "cli/spot_response.h"
+#include "cli/parasitic_options.h"
 #include "cli/tolerance_options.h"
 #include "text/checked_arithmetic.h"
 #include "text/errors.h"
@@ -71,7 +72,7 @@ void checkthedesign(const StandardValueChoice& choice, const MaskEntries& entrie
         // The given figures pass every other test of checkmask (readmaskentries), so
         // what checkdesign throws after this is the design's doing, not the user's.
         checkgivenedge(entries, ideal);
-        run.check = checkdesign(ideal, choice, entries);
+        run.check = checkdesign(ideal, choice, entries, run.parts);
     } catch (const Error&) {
         if (asked) throw;
         return;
@@ -91,9 +92,9 @@ void checkthedesign(const StandardValueChoice& choice, const MaskEntries& entrie
 }
 
 // The ladder that --response, --spice and --touchstone describe: the checked one with its
-// standard values when a series is chosen, else the design's.
+// standard values when a series is chosen or as built with a parts model, else the design's.
 Ladder exportedladder(const DesignRun& run) {
-    if (run.check && run.check->choice.anychosen()) return run.check->analysed;
+    if (run.check && (run.check->choice.anychosen() || run.check->partsModel)) return run.check->analysed;
     return idealladder(run, run.inductorQ);
 }
 
@@ -125,7 +126,7 @@ void exportresponse(const CliOptions& options, DesignRun& run) {
     }
 }
 
-// The parts list of the ideal values, with the standard values of the series chosen and,
+// The parts list of the ideal values (as built with a parts model), with the standard values of the series chosen and,
 // with --monte-carlo, the tolerances of the analysis; the losses play no part in it.
 void exportpartslist(const CliOptions& options, const std::optional<ToleranceSettings>& toleranceSettings,
                      DesignRun& run) {
@@ -140,7 +141,9 @@ void exportpartslist(const CliOptions& options, const std::optional<ToleranceSet
         tolerances = PartsListTolerances{toleranceSettings->capacitorTolerancePercent,
                                          toleranceSettings->inductorTolerancePercent};
     }
-    savepartslist(*options.partsListPath, idealladder(run, std::nullopt), standard, tolerances);
+    // With a parts model, the values to buy and the model, whose Cp the notes read.
+    const Ladder listed = run.check && run.check->partsModel ? run.check->built : idealladder(run, std::nullopt);
+    savepartslist(*options.partsListPath, listed, standard, tolerances);
     run.partsListPath = options.partsListPath;
 }
 
@@ -185,7 +188,11 @@ void exportandanalyse(const CliOptions& options, const std::optional<ToleranceSe
 
 }  // namespace
 
-DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress) {
+DesignRun rundesign(const CliOptions& given, const ToleranceProgress& progress) {
+    // A preset's inductor Q is the Q field's text unless --q gives one.
+    CliOptions options = given;
+    options.inductorQText = inductorqtext(given);
+    const std::optional<ParasiticModel> parasitics = readparasitics(options);
     const StandardValueChoice choice = standardvaluechoice(options);
     const MaskEntries entries = readmaskentries(options);
     const std::optional<ToleranceSettings> toleranceSettings = readtolerancesettings(options);
@@ -193,6 +200,7 @@ DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress
     const bool checkAsked = asksforcheck(options);
     checkfamilyentries(options);
     DesignRun run;
+    if (parasitics) run.parts = PartsModel{*parasitics, options.absorb};
     run.toleranceAsked = toleranceSettings.has_value();
     run.maskGiven = entries != MaskEntries{};
     run.orderAsked = options.suggestOrder;

@@ -30,6 +30,7 @@ struct DesignRun {
     // The design checked against its requirement mask, with the standard values of the
     // series chosen; nothing when the run did not check it (see rundesign).
     std::optional<DesignCheck> check;
+    std::optional<PartsModel> parts;     // the parts' parasitics and whether the values absorb them
     bool maskGiven = false;              // a mask figure was given on the command line
     bool orderAsked = false;             // --suggest-n
     bool passRequired = false;           // --require-pass
@@ -83,11 +84,17 @@ struct DesignRun {
 // the steps before it did. Uses the process-wide decimal separator as it stands, also for
 // the sweep's texts, the mask figures and tolerances.
 //
+// With a parts model (cli/parasitic_options.h) the check is a step: the design is checked
+// as built (checkdesign with the model, its values absorbed with --absorb), and the files
+// and the tolerance analysis follow the ladder as built; a preset's Q is typed into the Q
+// field unless --q is given. A branch that cannot absorb stops the run there.
+//
 // Catches every tarvo::Error into errorBoxText. Throws UsageError, before any step has
 // written a file, for a series or mask figure that readmaskentries, standardvaluechoice
 // or checkgivenedge refuses (cli/analysis_options.h), a tolerance setting that
 // readtolerancesettings refuses (cli/tolerance_options.h), --at-mhz frequencies that
-// readspotfrequencies refuses (cli/spot_response.h), entries that checkfamilyentries
+// readspotfrequencies refuses (cli/spot_response.h), a parasitic figure that
+// readparasitics refuses (cli/parasitic_options.h), entries that checkfamilyentries
 // refuses for the family given (cli/family_options.h), or a synthesis design that
 // readfilterrequest refuses (cli/band_options.h); nothing else of its own.
 DesignRun rundesign(const CliOptions& options, const ToleranceProgress& progress = {});

@@ -81,6 +81,8 @@ nlohmann::ordered_json designjson(const DesignRun& run) {
 nlohmann::ordered_json warningsof(const DesignRun& run) {
     const std::optional<DesignInForce> design = designof(run);
     if (!design) return nullptr;
+    // With a parts model, the values to buy with their model, whose Cp sets self-resonance.
+    if (run.check && run.check->partsModel) return warningsjson(run.check->built);
     if (design->synthesized) return warningsjson(design->synthesized->ladder);
     try {
         return warningsjson(ladderfromdesign(run.state, std::nullopt));
@@ -146,6 +148,7 @@ nlohmann::ordered_json jsonreport(const DesignRun& run) {
     if (run.designDocumentPath) report["design_document"] = *run.designDocumentPath;
     report["design"] = designjson(run);
     report["warnings"] = warningsof(run);
+    report["parasitics"] = run.check ? parasiticsjson(*run.check) : nlohmann::ordered_json(nullptr);
     report["ladder"] = run.check ? ladderjson(*run.check) : nlohmann::ordered_json(nullptr);
     report["mask"] = run.check ? maskjson(*run.check) : nlohmann::ordered_json(nullptr);
     if (run.orderAsked) {
@@ -190,8 +193,9 @@ std::string readablereport(const DesignRun& run) {
     if (run.closest) sections.push_back(synthesissection(*run.closest, true));
     if (run.check) {
         const bool standard = run.check->choice.anychosen();
+        if (run.check->partsModel) sections.push_back(builtsection(*run.check));
         if (standard) sections.push_back(partssection(*run.check));
-        if (standard || run.maskGiven || run.toleranceAsked || run.passRequired) {
+        if (standard || run.check->partsModel || run.maskGiven || run.toleranceAsked || run.passRequired) {
             sections.push_back(masksection(*run.check, run.inductorQ));
         }
         if (run.orderAsked) sections.push_back(ordersection(*run.check, run.suggestedOrder, run.largestSuggestedOrder));

@@ -6,6 +6,7 @@
 
 #include "cli/analysis_options.h"
 #include "cli/band_options.h"
+#include "cli/parasitic_options.h"
 #include "text/errors.h"
 
 namespace tarvo::cli {
@@ -110,7 +111,10 @@ SuggestRun runsuggest(const CliOptions& options) {
     question.mask.stopUpperMhz = entries.stopUpperMhz.value_or(0);
     question.loadOhms = realoption("--load", options.loadOhmsText, startuptext(Field::Edit5));
     question.shuntFirst = !options.seriesFirst;
-    if (const std::optional<long double> q = readinductorq(options.inductorQText.value_or(startuptext(Field::Edit7)))) {
+    if (const std::optional<ParasiticModel> parasitics = readparasitics(options)) {
+        question.parts = PartsModel{*parasitics, options.absorb};
+    }
+    if (const std::optional<long double> q = readinductorq(inductorqtext(options).value_or(startuptext(Field::Edit7)))) {
         question.inductorQ = static_cast<double>(*q);
     }
     try {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "synthesis/parasitic_model.h"
+
 namespace tarvo {
 
 // The two kinds of part a filter is built from.
@@ -66,6 +68,11 @@ struct BandEdges {
 // designed for its two 3 dB edges (edges) and has its ripple band between rippleEdges;
 // cutoffMhz is then its geometric centre √(f1·f2). Every inductor's loss resistance was
 // set at lossFrequencyMhz: the 3 dB cutoff of a low or high pass, the centre of a band.
+//
+// The branches hold the ideal parts (with the inductors' losses). A ladder built from real
+// parts also carries their parasitics (parasitics: nothing for ideal parts), which every
+// analysis adds through the circuit model (circuit_model.h) as the circuit is built: the
+// values in the branches stay the values bought.
 struct Ladder {
     std::vector<Branch> branches;
     double sourceOhms = 0;
@@ -77,6 +84,7 @@ struct Ladder {
     BandEdges rippleEdges{};
     double lossFrequencyMhz = 0;
     std::optional<long double> inductorQ;  // nothing: lossless inductors
+    std::optional<ParasiticModel> parasitics;  // nothing: ideal parts on an ideal board
 
     bool operator==(const Ladder&) const = default;
 };

@@ -202,6 +202,90 @@ TEST_P(BandNgspiceAgreement, S21WithinAHundredthOfADecibelAtEveryFrequency) {
 INSTANTIATE_TEST_SUITE_P(Designs, BandNgspiceAgreement, ::testing::ValuesIn(kBandSpiceDesigns),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Ladders of real parts: every parasitic an element of its own in the netlist, named after
+// its part, and ngspice on that netlist against our response as built. Every branch kind in
+// both arms: the low and high pass's lone parts, the band pass's shunt tanks and series
+// resonators, the band stop's shunt resonators and series tanks, the elliptic low pass's
+// series tanks, and the coupled band pass's series capacitors.
+struct BuiltSpiceRow {
+    const char* name;
+    FilterRequest request;
+    ParasiticModel model;
+};
+
+void PrintTo(const BuiltSpiceRow& row, std::ostream* out) { *out << row.name; }
+
+// Chip parts at UHF: ESL 0.4 nH, 0.1 pF across each inductor, 0.15 pF pads.
+const ParasiticModel kChipParts{400.0L, 0.4, 0.1, 0.15};
+
+const BuiltSpiceRow kBuiltSpiceDesigns[] = {
+    {"chebyshev_7_low_pass_900_mhz_q60_chip_parts",
+     {{Family::Chebyshev, 7, 0.1L, 0}, {{BandType::LowPass, 900, {}}, 50, true, 60.0L}}, kChipParts},
+    {"butterworth_5_series_first_high_pass_q80_every_figure",
+     {{Family::Butterworth, 5, 0, 0}, {{BandType::HighPass, 100, {}}, 50, false, 80.0L}}, {200.0L, 1.2, 0.4, 0.6}},
+    {"chebyshev_5_band_pass_q250_every_figure",
+     {{Family::Chebyshev, 5, 0.1L, 0}, {{BandType::BandPass, 0, {95, 105}}, 50, true, 250.0L}}, {500.0L, 2, 0.5, 1}},
+    {"chebyshev_5_band_stop_q250_every_figure",
+     {{Family::Chebyshev, 5, 0.25L, 0}, {{BandType::BandStop, 0, {88, 108}}, 50, true, 250.0L}}, {500.0L, 2, 0.5, 1}},
+    {"butterworth_4_band_stop_series_first_cp_only",
+     {{Family::Butterworth, 4, 0, 0}, {{BandType::BandStop, 0, {13.3, 13.8}}, 50, false, 40.0L}}, {{}, {}, 3, {}}},
+    {"elliptic_7_low_pass_q250_every_figure",
+     {{Family::Elliptic, 7, 0.1L, 60}, {{BandType::LowPass, 10, {}}, 50, true, 250.0L}}, {300.0L, 5, 2, 4}},
+    {"chebyshev_5_coupled_band_pass_esr_and_nodes",
+     {{Family::Chebyshev, 5, 0.1L, 0}, {{BandType::BandPass, 0, {95, 105}}, 50, true, 250.0L}, Topology::Coupled},
+     {800.0L, {}, {}, 0.5}},
+};
+
+class BuiltNgspiceAgreement : public ::testing::TestWithParam<BuiltSpiceRow> {};
+
+TEST_P(BuiltNgspiceAgreement, S21WithinAHundredthOfADecibelAtEveryFrequency) {
+    Ladder ladder = synthesizefilter(GetParam().request).ladder;
+    ladder.parasitics = GetParam().model;
+    const SweepSpan span = defaultspan(ladder, FrequencyScale::Linear, 201);
+    const std::vector<Measured> measured = runngspice(ladder, span);
+    ASSERT_EQ(measured.size(), 201u);
+    const LadderResponse built(ladder);
+    const LadderResponse ideal(losslessladder(ladder));
+    double worst = 0;
+    double largestEffect = 0;
+    for (const Measured& point : measured) {
+        const double frequencyMhz = point.frequencyHz / 1e6;
+        const double s21Db = built.at(frequencyMhz).s21Db;
+        EXPECT_NEAR(s21Db, point.s21Db, 0.01) << point.frequencyHz << " Hz";
+        worst = std::max(worst, std::fabs(s21Db - point.s21Db));
+        largestEffect = std::max(largestEffect, std::fabs(s21Db - ideal.at(frequencyMhz).s21Db));
+    }
+    // The parasitics matter: the design as built is not the ideal one.
+    EXPECT_GT(largestEffect, 0.1);
+    RecordProperty("worst_difference_db", std::to_string(worst));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BuiltNgspiceAgreement, ::testing::ValuesIn(kBuiltSpiceDesigns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each parasitic is an element named after its part, between the part's own nodes.
+TEST(SpiceNetlist, ParasiticsAreElementsNamedAfterTheirParts) {
+    Ladder ladder = synthesizefilter({{Family::Chebyshev, 5, 0.1L, 0},
+                                      {{BandType::BandPass, 0, {95, 105}}, 50, true, 250.0L}})
+                        .ladder;
+    ladder.parasitics = ParasiticModel{500.0L, 2, 0.5, 1};
+    const std::string netlist = spicenetlist(ladder, defaultspan(ladder), "x.data");
+    // Branch 1 is a shunt tank at the load: C1 through its ESR and ESL to ground, L1 through
+    // its loss, CPL1 across both.
+    for (const char* line : {"C1 load c1_esr ", "RC1 c1_esr c1_esl ", "LESLC1 c1_esl 0 2n", "L1 load l1_loss ",
+                             "RLOSS1 l1_loss 0 ", "CPL1 load 0 0.5p", "CNODE1 load 0 1p", "C2 n2 c2_esr ",
+                             "RC2 c2_esr c2_esl ", "LESLC2 c2_esl s2 2n", "L2 s2 l2_loss ", "RLOSS2 l2_loss load ",
+                             "CPL2 s2 load 0.5p", "CNODE2 n2 0 1p", "CNODE3 in 0 1p"}) {
+        EXPECT_NE(netlist.find(std::string("\n") + line), std::string::npos) << line << "\n" << netlist;
+    }
+    EXPECT_EQ(netlist.find("CNODE4"), std::string::npos);
+    // Without a model, no parasitic element and no line about one.
+    const std::string ideal = spicenetlist(losslessladder(ladder), defaultspan(ladder), "x.data");
+    for (const char* name : {"RC1", "LESL", "CPL", "CNODE", "as built"}) {
+        EXPECT_EQ(ideal.find(name), std::string::npos) << name;
+    }
+}
+
 // The element lines, in order: name, the two nodes, value. An inductor's loss
 // resistance is followed to its far node, so that `to` is where the element ends.
 struct ElementLine {

@@ -46,7 +46,7 @@ TEST(TrialsCsv, WritesTheHeaderAndOneRowPerTrial) {
     notCrossed.pass = false;
     result.trials = {crossed, notCrossed};
     EXPECT_EQ(trialscsv(handmadeladder(), result),
-              "trial,v1,v2,v3,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass\n"
+              "trial,C1,L2,C3,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass\n"
               "1,100,250.5,1e-05,0.25,10.125,40.5,19.75,1\n"
               "2,100,250.5,1e-05,1.5,,2.25e-05,0.0625,0\n");
 }
@@ -93,7 +93,7 @@ TEST(TrialsCsv, ReadsBackTheDrawnValuesAndTheOutcomesWhateverTheSeparator) {
     std::istringstream csv(trialscsv(ladder, result));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "trial,v1,v2,v3,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass");
+    EXPECT_EQ(line, "trial,C1,L2,C3,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass");
     std::int64_t trial = 0;
     int missing = 0;
     while (std::getline(csv, line)) {

@@ -168,7 +168,7 @@ TEST_F(CliProgram, WritesEveryTrialAsCsvAndReplacesAnOldFileWhole) {
     const std::vector<std::string> lines = splitted(tarvo::testing::readbytes(path), '\n');
     ASSERT_EQ(lines.size(), 202u);  // the header, 200 trials and the empty text after the last "\n"
     EXPECT_EQ(lines.front(),
-              "trial,v1,v2,v3,v4,v5,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass");
+              "trial,C1,L2,C3,L4,C5,passband_loss_db,cutoff_3db_mhz,stopband_attenuation_db,return_loss_min_db,pass");
     EXPECT_EQ(lines.back(), "");
     int passed = 0, withoutCutoff = 0;
     for (std::size_t row = 1; row <= 200; ++row) {
