@@ -48,7 +48,8 @@ constexpr const char* kStartupDocument = R"({
     "stop_mhz": null,
     "points": 1001,
     "log": false
-  }
+  },
+  "parasitics": null
 }
 )";
 
