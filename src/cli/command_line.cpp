@@ -31,7 +31,7 @@ struct OptionSpec {
     Needs needs = Needs::Nothing;
 };
 
-constexpr std::array<OptionSpec, 58> kOptions = {{
+constexpr std::array<OptionSpec, 60> kOptions = {{
     {"--n", &CliOptions::elementCountText},
     {"--ripple", &CliOptions::rippleDbText},
     {"--cutoff", &CliOptions::cutoffMhzText},
