@@ -313,6 +313,13 @@ void FilterDesignerWindow::createcontrols() {
     addfield(QStringLiteral("Resonator inductor"), ResonatorEdit, QStringLiteral("nH"),
              DesignerField::ResonatorInductor);
     fields->addWidget(createpartsgroup(), row++, 0, 1, 4);
+    // Tab walks the Parts group top to bottom, between the entries above and Design.
+    QWidget* previous = ResonatorEdit;
+    for (QWidget* next : std::initializer_list<QWidget*>{CapacitorQEdit, CapacitorEslEdit, InductorQEdit, InductorCpEdit,
+                                                         NodeEdit, PresetBox, AbsorbBox, DesignButton}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     DesignProgress = new QProgressBar(this);
     DesignProgress->setObjectName(QStringLiteral("DesignProgress"));
     DesignProgress->setRange(0, 0);  // a tuning has no count to show: busy
