@@ -5,13 +5,15 @@
 // for a design whose branches each hold two parts.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "analysis/filter_design.h"
 #include "analysis/parasitic_absorb.h"
 
 namespace tarvo {
 namespace {
 
-const ReactiveParasitics kChipParts{0.4, 0.1, 0.15};
+const ParasiticModel kChipParts{std::nullopt, 0.4, 0.1, 0.15};
 
 void absorb(benchmark::State& state, const FilterRequest& request) {
     const Ladder ideal = synthesizefilter(request).ladder;

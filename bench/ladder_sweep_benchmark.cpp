@@ -4,6 +4,8 @@
 // sweep in ngspice.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "calc/design_filter.h"
 #include "analysis/frequency_sweep.h"
 #include "calc/generate_table.h"
@@ -55,7 +57,29 @@ void BM_Sweep1001Points30ResonatorBandPass(benchmark::State& state) {
     }
 }
 
+// The same band pass as built from chip parts with every parasitic (bench::withchipparts):
+// the target is under 1 ms. The counter is its time over the ideal sweep's.
+void BM_Sweep1001Points30ResonatorBandPassChipParts(benchmark::State& state) {
+    const Ladder ideal = bench::chebyshevbandpass(30);
+    const Ladder built = bench::withchipparts(ideal);
+    const SweepSpan span = defaultspan(built);
+    // Processor time, as the benchmark's own CPU column: on a shared machine the wall clock
+    // counts the other programs too.
+    const auto seconds = [&](const Ladder& ladder) {
+        const std::clock_t start = std::clock();
+        for (int n = 0; n < 20; ++n) benchmark::DoNotOptimize(sweepresponse(ladder, span).data());
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    for (auto _ : state) {
+        auto points = sweepresponse(built, span);
+        benchmark::DoNotOptimize(points.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ratio_to_ideal_parts"] = seconds(built) / seconds(ideal);
+}
+
 BENCHMARK(BM_Sweep1001Points60ElementLowPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sweep1001Points30ResonatorBandPassChipParts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sweep1001Points30ResonatorBandPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sweep1001Points60ElementHighPass)->Unit(benchmark::kMicrosecond);
 

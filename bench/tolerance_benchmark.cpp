@@ -5,6 +5,7 @@
 // tolerance_long_benchmark.cpp runs the low pass at 1,000,000 trials.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 #include "analysis/frequency_sweep.h"
@@ -18,36 +19,76 @@ namespace tarvo {
 namespace {
 
 // One batch of trials (as many as the vector lanes hold) of a design swept over the 1001
-// frequencies of the default span: the chain alone, on one core. The counter is the time
-// per trial, per frequency and per part (a resonator has two).
-void enginesweep(benchmark::State& state, const Ladder& ladder) {
-    const SweepSpan span = defaultspan(ladder);
-    const EnginePlan plan = makeengineplan(ladder, *defaultmask(ladder), 0.05, sweepfrequencies(span));
-    const int lanes = vectorlanes();
-    ToleranceSettings settings;
-    std::vector<double> values, losses;
-    const std::vector<ComponentPlace> places = components(ladder);
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const bool inductor = places[k].part == PartKind::Inductor;
-        const double lossOhms = inductor ? ladder.branches[places[k].branch].lossOhms : 0;
-        for (int lane = 0; lane < lanes; ++lane) {
-            const std::vector<double> drawn = trialvalues(ladder, settings, lane + 1);
-            values.push_back(drawn[k]);
-            losses.push_back(lossOhms * drawn[k] / componentvalue(ladder, places[k]));
+// frequencies of the default span: the chain alone, on one core.
+class EngineSweep {
+public:
+    explicit EngineSweep(const Ladder& ladder)
+        : plan_(makeengineplan(ladder, *defaultmask(ladder), 0.05, sweepfrequencies(defaultspan(ladder)))),
+          lanes_(vectorlanes()),
+          parts_(components(ladder).size()) {
+        ToleranceSettings settings;
+        const std::vector<ComponentPlace> places = components(ladder);
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            const bool inductor = places[k].part == PartKind::Inductor;
+            const double value = componentvalue(ladder, places[k]);
+            double lossOhms = inductor ? ladder.branches[places[k].branch].lossOhms : 0;
+            if (!inductor && ladder.parasitics && ladder.parasitics->capacitorQ) {
+                lossOhms =
+                    static_cast<double>(capacitorlossohms(value, ladder.lossFrequencyMhz, *ladder.parasitics->capacitorQ));
+            }
+            for (int lane = 0; lane < lanes_; ++lane) {
+                const std::vector<double> drawn = trialvalues(ladder, settings, lane + 1);
+                values_.push_back(drawn[k]);
+                // An inductor keeps its Q as its value moves, and so does a capacitor.
+                losses_.push_back(inductor ? lossOhms * drawn[k] / value : lossOhms * value / drawn[k]);
+            }
         }
+        powers_.resize(plan_.envelopeOmega.size() * static_cast<std::size_t>(lanes_));
     }
-    const std::size_t frequencies = plan.envelopeOmega.size();
-    std::vector<double> powers(frequencies * static_cast<std::size_t>(lanes));
-    for (auto _ : state) {
-        sweeptrials(plan, {lanes, values.data(), losses.data()}, 0, frequencies, powers.data(),
-                    static_cast<std::size_t>(lanes));
-        benchmark::DoNotOptimize(powers.data());
+
+    void run() {
+        sweeptrials(plan_, {lanes_, values_.data(), losses_.data()}, 0, plan_.envelopeOmega.size(), powers_.data(),
+                    static_cast<std::size_t>(lanes_));
+        benchmark::DoNotOptimize(powers_.data());
         benchmark::ClobberMemory();
     }
-    const double work = static_cast<double>(lanes) * static_cast<double>(frequencies) * static_cast<double>(places.size());
+
+    // Trials × frequencies × parts of one run.
+    double work() const {
+        return static_cast<double>(lanes_) * static_cast<double>(plan_.envelopeOmega.size()) *
+               static_cast<double>(parts_);
+    }
+
+    // Processor seconds per trial, frequency and part, over a few runs.
+    double secondsperunit() {
+        const std::clock_t start = std::clock();
+        for (int n = 0; n < 20; ++n) run();
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / (20 * work());
+    }
+
+    int lanes() const { return lanes_; }
+
+private:
+    EnginePlan plan_;
+    int lanes_;
+    std::size_t parts_;
+    std::vector<double> values_, losses_, powers_;
+};
+
+// The counter is the time per trial, per frequency and per part (a resonator has two); with
+// parasitics also its ratio to the same design of ideal parts, in processor time.
+void enginesweep(benchmark::State& state, const Ladder& ladder) {
+    EngineSweep sweep(ladder);
+    for (auto _ : state) sweep.run();
     state.counters["per_trial_frequency_element"] =
-        benchmark::Counter(work, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["lanes"] = lanes;
+        benchmark::Counter(sweep.work(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["lanes"] = sweep.lanes();
+    if (ladder.parasitics) {
+        Ladder ideal = ladder;
+        ideal.parasitics.reset();
+        EngineSweep idealSweep(ideal);
+        state.counters["ratio_to_ideal_parts"] = sweep.secondsperunit() / idealSweep.secondsperunit();
+    }
 }
 
 void BM_EngineSweep7Elements(benchmark::State& state) {
@@ -61,6 +102,21 @@ void BM_EngineSweep5ResonatorBandPass(benchmark::State& state) {
 }
 void BM_EngineSweep30ResonatorBandPass(benchmark::State& state) {
     enginesweep(state, bench::chebyshevbandpass(30));
+}
+
+// The same with every parasitic on every part (bench::withchipparts): the counter per trial,
+// frequency and part against the ideal parts' rows above is the cost of the parasitics.
+void BM_EngineSweep7ElementsChipParts(benchmark::State& state) {
+    enginesweep(state, bench::withchipparts(bench::chebyshevladder(7)));
+}
+void BM_EngineSweep60ElementsChipParts(benchmark::State& state) {
+    enginesweep(state, bench::withchipparts(bench::chebyshevladder(60)));
+}
+void BM_EngineSweep5ResonatorBandPassChipParts(benchmark::State& state) {
+    enginesweep(state, bench::withchipparts(bench::chebyshevbandpass(5)));
+}
+void BM_EngineSweep30ResonatorBandPassChipParts(benchmark::State& state) {
+    enginesweep(state, bench::withchipparts(bench::chebyshevbandpass(30)));
 }
 
 void tolerance10ktrials(benchmark::State& state, const Ladder& ladder) {
@@ -80,13 +136,22 @@ void BM_Tolerance10kTrials7Elements(benchmark::State& state) {
 void BM_Tolerance10kTrials5ResonatorBandPass(benchmark::State& state) {
     tolerance10ktrials(state, bench::chebyshevbandpass(5));
 }
+// The target with every parasitic on every part: under 150 ms.
+void BM_Tolerance10kTrials5ResonatorBandPassChipParts(benchmark::State& state) {
+    tolerance10ktrials(state, bench::withchipparts(bench::chebyshevbandpass(5)));
+}
 
 BENCHMARK(BM_EngineSweep7Elements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineSweep60Elements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineSweep5ResonatorBandPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineSweep30ResonatorBandPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSweep7ElementsChipParts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSweep60ElementsChipParts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSweep5ResonatorBandPassChipParts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSweep30ResonatorBandPassChipParts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tolerance10kTrials7Elements)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Tolerance10kTrials5ResonatorBandPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tolerance10kTrials5ResonatorBandPassChipParts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tarvo

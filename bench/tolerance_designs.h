@@ -32,4 +32,12 @@ inline Ladder chebyshevbandpass(int resonators) {
         .ladder;
 }
 
+// The ladder as built from chip parts with every parasitic the model has: capacitor Q 500
+// at the ladder's loss frequency, ESL 0.5 nH, 0.2 pF across each inductor, 0.3 pF at every
+// node of the line.
+inline Ladder withchipparts(Ladder ladder) {
+    ladder.parasitics = ParasiticModel{500.0L, 0.5, 0.2, 0.3};
+    return ladder;
+}
+
 }  // namespace tarvo::bench

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/branch_stage.h"
 
 namespace tarvo {
@@ -33,6 +34,10 @@ PartImpedance inductorimpedance(double omega, double inductanceNh, double parall
 
 }  // namespace
 
+ReactiveParasitics reactiveparasitics(const ParasiticModel& model) {
+    return {model.capacitorEslNh.value_or(0), model.inductorCpPf.value_or(0), model.nodeCapacitancePf.value_or(0)};
+}
+
 BuiltChain::BuiltChain(const Ladder& ladder, const ReactiveParasitics& parasitics)
     : parasitics_(parasitics), sourceOhms_(ladder.sourceOhms), loadOhms_(ladder.loadOhms) {
     const std::vector<ComponentPlace> places = components(ladder);
@@ -56,7 +61,7 @@ template <bool Slopes>
 BuiltPoint BuiltChain::evaluate(const std::vector<double>& values, double frequencyMhz) const {
     const ReactiveParasitics& parasitics = parasitics_;
     const std::size_t n = Slopes ? valueCount_ : 0;  // the tangents carried
-    const double omega = frequencyMhz * static_cast<double>(stage::kRadiansPerNanosecondPerMhz);
+    const double omega = frequencyMhz * kRadiansPerNanosecondPerMhzInDouble;
     const Complex node(0, omega * parasitics.nodePf * static_cast<double>(stage::kNanoPerPico));
     Complex v = loadOhms_;
     Complex i = 1;

@@ -12,7 +12,12 @@
 //   every node of the signal line (both ports and each junction of series arms): jωC_node
 //   to ground.
 // Losses are set aside: no value can make up for them, and the absorbed design is judged
-// lossless.
+// lossless. The ladder's own parasitic model (Ladder::parasitics) is not read: the chain
+// takes its figures as given, so the ideal response is the chain with none.
+//
+// The same circuit as the circuit model's (circuit_model.h) without its losses, written
+// apart because the fit needs the derivative by each part's value as bought, which the
+// compiled arms, where an ESL has merged into an inductor, no longer tell apart.
 //
 // Precision: std::complex<double>. The fit wants S21 to about 10^-6 of its size (0.1 dB
 // is 10^-2), and the values it finds are rounded to buyable parts; the extended response
@@ -23,11 +28,12 @@
 #include <vector>
 
 #include "analysis/ladder.h"
+#include "synthesis/parasitic_model.h"
 
 namespace tarvo {
 
-// The reactive figures of a parasitic model, the same for every part of a kind; 0 where a
-// figure is not given.
+// The reactive figures of a parasitic model (parasitic_model.h), the same for every part of
+// a kind; 0 where a figure is not given.
 struct ReactiveParasitics {
     double capacitorEslNh = 0;
     double inductorParallelPf = 0;  // Cp
@@ -35,6 +41,9 @@ struct ReactiveParasitics {
 
     bool operator==(const ReactiveParasitics&) const = default;
 };
+
+// The model's ESL, Cp and node capacitance; its capacitor Q set aside.
+ReactiveParasitics reactiveparasitics(const ParasiticModel& model);
 
 // The ladder's S21 as built at one frequency, with dS21/dvalue for each part in the order
 // of components(ladder) (pF or nH).

@@ -99,11 +99,16 @@ std::vector<ChainArm> chainarms(const ExactLadder& ladder) {
     if (!ladder.parasitics || !ladder.parasitics->any()) {
         // Ideal parts: one arm per branch, as the circuit compiles (see chainarms(Ladder)).
         std::vector<ChainArm> arms;
+        int part = 0;
         for (const ExactBranch& branch : ladder.branches) {
-            ChainArm arm{stagekind(branch.kind), branch.shunt, {}};
+            ChainArm arm;
+            arm.kind = stagekind(branch.kind);
+            arm.shunt = branch.shunt;
             arm.values.inductanceNh = branch.inductanceNh;
             arm.values.lossOhms = branch.lossOhms;
             arm.values.capacitancePf = branch.capacitancePf;
+            if (branch.kind != BranchKind::Inductor) arm.capacitorPart = part++;
+            if (branch.kind != BranchKind::Capacitor) arm.inductorPart = part++;
             arms.push_back(arm);
         }
         return arms;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/approximation_check.h"
 #include "analysis/bracketed_search.h"
 #include "analysis/ladder_response.h"
@@ -60,12 +60,6 @@ long double startat(const std::vector<long double>& extrema, std::size_t i, long
     return (low + high) / 2;
 }
 
-// 1/(2π·√(LC)) of a branch in MHz: L nH · C pF is 10^-21 s².
-double resonancemhz(const Branch& branch) {
-    const long double product = static_cast<long double>(branch.inductanceNh) * branch.capacitancePf * 1e-21L;
-    return static_cast<double>(1 / (2 * std::numbers::pi_v<long double> * std::sqrt(product)) / 1e6L);
-}
-
 std::string refusal(const std::string& what) {
     return "The Elliptic design's " + what + ": it is refused rather than shown";
 }
@@ -94,7 +88,7 @@ EllipticMeasurement measureelliptic(const Ladder& ladder, const LowPassPrototype
 
     for (const Branch& branch : ladder.branches) {
         if (branch.resonates()) {
-            measured.zeroFrequenciesMhz.push_back(resonancemhz(branch));
+            measured.zeroFrequenciesMhz.push_back(static_cast<double>(resonanceMhz(branch.inductanceNh, branch.capacitancePf)));
         }
     }
     for (long double zero : zeros) {

@@ -103,9 +103,10 @@ struct LeastSquaresFit {
     std::vector<bool> determined;
     // √covariance_jj where determined and σ² is known, NaN elsewhere.
     std::vector<double> standardErrors;
-    // σ²·(JᵀJ)⁺ by rows (n·n): the covariance on the determined subspace, 0 along the null
-    // space. Its entries for an undetermined x_j are the part of x_j that combinations
-    // orthogonal to the null space see (standarderrorof).
+    // The covariance by rows (n·n): σ²·S⁻¹·(J_sᵀJ_s)⁺·S⁻¹, with J_s = J·S⁻¹ the Jacobian
+    // with its columns scaled to unit length. Where J has full rank that is σ²·(JᵀJ)⁻¹;
+    // where not, it is the covariance on the determined subspace, 0 along the null space,
+    // and gives every function the residuals determine its variance (standarderrorof).
     std::vector<double> covariance;
     // Whether x_j ends on one of its bounds; its standard error is then the one it would
     // have free.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/angular_frequency.h"
+
 namespace tarvo {
 namespace {
 
@@ -11,9 +13,7 @@ std::vector<double> resonancesmhz(const Ladder& ladder) {
     std::vector<double> resonances;
     for (const Branch& branch : ladder.branches) {
         if (!branch.resonates()) continue;
-        const long double henries = branch.inductanceNh * 1e-9L;
-        const long double farads = branch.capacitancePf * 1e-12L;
-        resonances.push_back(static_cast<double>(1 / (2 * 3.14159265358979323846L * std::sqrt(henries * farads)) / 1e6L));
+        resonances.push_back(static_cast<double>(resonanceMhz(branch.inductanceNh, branch.capacitancePf)));
     }
     return resonances;
 }

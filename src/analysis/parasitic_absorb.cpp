@@ -4,10 +4,12 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/branch_stage.h"
 #include "analysis/buildability.h"
 #include "analysis/least_squares.h"
@@ -16,7 +18,7 @@
 namespace tarvo {
 namespace {
 
-constexpr int kFitFrequencies = 101;
+constexpr int kFitFrequencies = 201;
 // A fitted value may move between these fractions of its ideal; one that ends on the lower
 // bound cannot be built from a part of its kind.
 constexpr double kSmallestShare = 0.01;
@@ -24,6 +26,7 @@ constexpr double kLargestShare = 100;
 // The largest rms difference of |S21|² from the ideal's that a fit may leave: 1 % of the power
 // (0.04 dB in the passband).
 constexpr double kLargestRms = 0.01;
+// Jacobians: a fit that still creeps after these is judged by what it has reached.
 constexpr int kLargestIterations = 50;
 
 std::string figure(double value) { return plainsignificant(value, 4); }
@@ -52,20 +55,15 @@ NodeShare nodeshare(const Ladder& ladder) {
     return share;
 }
 
-// The self-resonance in MHz of a reactance L (nH) with C (pF): 1/(2π√(L·C)).
-double resonancemhz(double inductanceNh, double capacitancePf) {
-    return 1 / (static_cast<double>(stage::kRadiansPerNanosecondPerMhz) *
-                std::sqrt(inductanceNh * capacitancePf * static_cast<double>(stage::kNanoPerPico)));
-}
-
 // Refuses a part that self-resonates with its own parasitic inside the working range.
 void checkresonance(const ComponentPlace& place, double value, const ReactiveParasitics& parasitics,
                     double workingMhz) {
     const double parasitic =
         place.part == PartKind::Capacitor ? parasitics.capacitorEslNh : parasitics.inductorParallelPf;
     if (parasitic <= 0) return;
-    const double resonance = place.part == PartKind::Capacitor ? resonancemhz(parasitic, value)
-                                                               : resonancemhz(value, parasitic);
+    const double resonance = static_cast<double>(place.part == PartKind::Capacitor
+                                                     ? selfresonancemhz(parasitic, value)
+                                                     : selfresonancemhz(value, parasitic));
     if (resonance <= workingMhz) {
         throw SynthesisError(designator(place) + " self-resonates at " + figure(resonance) +
                              " MHz with its parasitics, inside the band (up to " + figure(workingMhz) +
@@ -136,7 +134,7 @@ Merged mergeexactly(const Ladder& ladder, const ReactiveParasitics& parasitics) 
 std::vector<double> startvalues(const Ladder& ladder, const ReactiveParasitics& parasitics,
                                 std::vector<double> values) {
     const NodeShare share = nodeshare(ladder);
-    const double omega = ladder.cutoffMhz * static_cast<double>(stage::kRadiansPerNanosecondPerMhz);
+    const double omega = ladder.cutoffMhz * kRadiansPerNanosecondPerMhzInDouble;
     const double squared = omega * omega * static_cast<double>(stage::kNanoPerPico);  // ω²·nH·pF → 1
     const std::vector<ComponentPlace> places = components(ladder);
     for (std::size_t k = 0; k < places.size(); ++k) {
@@ -240,7 +238,8 @@ std::vector<double> fitvalues(const Ladder& ideal, const ReactiveParasitics& par
 
 }  // namespace
 
-Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitics) {
+Ladder absorbparasitics(const Ladder& ideal, const ParasiticModel& model) {
+    const ReactiveParasitics parasitics = reactiveparasitics(model);
     const double workingMhz = highestworkingfrequencymhz(ideal);
     for (const ComponentPlace& place : components(ideal)) {
         checkresonance(place, componentvalue(ideal, place), parasitics, workingMhz);
@@ -258,6 +257,7 @@ Ladder absorbparasitics(const Ladder& ideal, const ReactiveParasitics& parasitic
         }
         branch.setvalue(places[k].part, values[k]);
     }
+    built.parasitics = model.any() ? std::optional<ParasiticModel>(model) : std::nullopt;
     return built;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/bracketed_search.h"
 #include "analysis/ladder_response.h"
 #include "analysis/mask_rules.h"
@@ -20,7 +21,6 @@ namespace {
 // loss, peak to peak, turns the phase by about π (an N-element ladder turns it by N·π/2
 // in all, most of it across a Chebyshev passband, which holds about N/2 ripples), so this
 // puts some 16 samples on each ripple wherever the ripples crowd, whatever the values.
-constexpr double kRadiansPerMhzPerNs = 6.283185307179586477e-3;
 constexpr double kPhaseStepRadians = 3.141592653589793238 / 16;
 constexpr int kLeastSteps = 64;  // however flat the phase, at most 1/64 of the band apart
 // Where an extreme is refined to, in frequency: at a maximum the error in dB is second
@@ -53,7 +53,7 @@ void walkband(const LadderResponse& response, double from, double to,
     const double shortestStep = span * kRelativeFrequencyTolerance;
     while (current.frequencyMhz != to) {
         double step = longestStep;
-        const double phaseRate = kRadiansPerMhzPerNs * std::fabs(current.delayNs);
+        const double phaseRate = kRadiansPerNanosecondPerMhzInDouble * std::fabs(current.delayNs);
         if (phaseRate * step > kPhaseStepRadians) step = kPhaseStepRadians / phaseRate;
         step = std::max(step, shortestStep);
         Sample next{};
@@ -62,7 +62,7 @@ void walkband(const LadderResponse& response, double from, double to,
             if (direction * (frequencyMhz - to) >= 0) frequencyMhz = to;
             next = sampleat(response, frequencyMhz);
             const double taken = std::fabs(frequencyMhz - current.frequencyMhz);
-            if (kRadiansPerMhzPerNs * std::fabs(next.delayNs) * taken <= 2 * kPhaseStepRadians ||
+            if (kRadiansPerNanosecondPerMhzInDouble * std::fabs(next.delayNs) * taken <= 2 * kPhaseStepRadians ||
                 taken <= shortestStep) {
                 break;
             }

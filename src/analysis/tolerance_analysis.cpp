@@ -2,28 +2,25 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <limits>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <new>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "analysis/tolerance_draws.h"
 #include "analysis/tolerance_kernel.h"
 #include "analysis/tolerance_plan.h"
+#include "analysis/tolerance_statistics.h"
+#include "analysis/tolerance_threads.h"
 #include "analysis/vector_width.h"
 
 namespace tarvo {
 namespace {
 
-constexpr double kWilsonZ = 1.959963984540054;  // the 97.5th percentile of the normal distribution
 // The envelope's histogram: kEnvelopeBins per frequency up to kEnvelopeCounts counts in all.
 constexpr std::size_t kEnvelopeBins = 1024;
 constexpr std::size_t kEnvelopeCounts = std::size_t{1} << 20;  // 4 MiB of 32-bit counts
@@ -31,7 +28,6 @@ constexpr std::size_t kEnvelopeCounts = std::size_t{1} << 20;  // 4 MiB of 32-bi
 // their |D|² within kBinningPowers doubles (1 MiB) per thread.
 constexpr std::int64_t kBinningBlocks = 16;
 constexpr std::int64_t kBinningPowers = std::int64_t{1} << 17;
-constexpr auto kProgressInterval = std::chrono::milliseconds(20);
 
 double fraction(double percent) {
     return percent / 100;
@@ -58,14 +54,23 @@ void checkladder(const Ladder& nominal) {
 struct NominalPart {
     PartKind kind;
     double value;     // pF or nH
-    double lossOhms;  // an inductor's series loss; 0 for a capacitor
+    double lossOhms;  // an inductor's series loss; a capacitor's ESR (0 without a capacitor Q)
 };
 
 std::vector<NominalPart> nominalparts(const Ladder& nominal) {
     std::vector<NominalPart> parts;
+    // 0: no capacitor Q, ideal capacitors.
+    long double capacitorQ = 0;
+    if (nominal.parasitics && nominal.parasitics->capacitorQ) capacitorQ = *nominal.parasitics->capacitorQ;
     for (const ComponentPlace& place : components(nominal)) {
         const Branch& branch = nominal.branches[place.branch];
-        parts.push_back({place.part, branch.value(place.part), place.part == PartKind::Inductor ? branch.lossOhms : 0});
+        double lossOhms = 0;
+        if (place.part == PartKind::Inductor) {
+            lossOhms = branch.lossOhms;
+        } else if (capacitorQ > 0) {
+            lossOhms = static_cast<double>(capacitorlossohms(branch.capacitancePf, nominal.lossFrequencyMhz, capacitorQ));
+        }
+        parts.push_back({place.part, branch.value(place.part), lossOhms});
     }
     return parts;
 }
@@ -80,50 +85,6 @@ std::vector<double> trialvariates(const Ladder& nominal, const ToleranceSettings
         block.next(variates.data(), elementCount);
     }
     return variates;
-}
-
-// Runs `work(thread, stopped)` on `threads` threads while the calling thread reports
-// progress now and then; `stopped()` tells a worker to give up, as soon as `stop` is
-// requested or another worker failed. Rethrows the first exception of a worker, and throws
-// ToleranceCancelled when `stop` was requested.
-template <typename Work, typename Done>
-void runthreads(int threads, std::stop_token stop, const ToleranceProgress& progress, const Done& done,
-                std::int64_t total, const Work& work) {
-    std::mutex mutex;
-    std::condition_variable finished;
-    int running = threads;
-    std::exception_ptr failure;
-    {
-        std::vector<std::jthread> workers;
-        workers.reserve(static_cast<std::size_t>(threads));
-        for (int thread = 0; thread < threads; ++thread) {
-            workers.emplace_back([&, thread](std::stop_token token) {
-                const auto stopped = [&] { return token.stop_requested() || stop.stop_requested(); };
-                try {
-                    work(thread, stopped);
-                } catch (...) {
-                    const std::lock_guard lock(mutex);
-                    if (!failure) failure = std::current_exception();
-                }
-                const std::lock_guard lock(mutex);
-                --running;
-                finished.notify_all();
-            });
-        }
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {
-            if (failure) {
-                for (auto& worker : workers) worker.request_stop();
-            }
-            if (progress) {
-                lock.unlock();
-                progress(done(), total);
-                lock.lock();
-            }
-        }
-    }  // the workers have ended
-    if (failure) std::rethrow_exception(failure);
-    if (stop.stop_requested()) throw ToleranceCancelled();
 }
 
 // Trial figures as the result holds them.
@@ -156,6 +117,7 @@ public:
             nominal_.push_back(part.value);
             nominalLoss_.push_back(part.lossOhms);
             tolerance_.push_back(tolerancefor(settings, part.kind));
+            capacitor_.push_back(part.kind == PartKind::Capacitor);
         }
         values_.resize(nominal_.size() * static_cast<std::size_t>(lanes));
         losses_.resize(values_.size());
@@ -169,7 +131,9 @@ public:
             const double scale = 1 + variates[k] * tolerance;
             const std::size_t at = static_cast<std::size_t>(k * lanes_ + lane);
             values_[at] = nominal_[k] * scale;
-            losses_[at] = nominalLoss_[k] * scale;
+            // Each part keeps its Q: an inductor's loss follows its value, a capacitor's ESR
+            // its reciprocal (0 stays 0).
+            losses_[at] = capacitor_[k] ? nominalLoss_[k] / scale : nominalLoss_[k] * scale;
         }
     }
 
@@ -179,92 +143,270 @@ private:
     int lanes_;
     int elementCount_;
     std::vector<double> nominal_, nominalLoss_, tolerance_;
+    std::vector<bool> capacitor_;
     std::vector<double> values_, losses_;
 };
 
-// What one thread gathers in the first pass.
-struct PassOneTally {
-    std::vector<std::int64_t> variantPasses;  // per element
-    std::vector<double> lowestPower, highestPower;  // |D|² per envelope frequency and lane
+// What both passes share: the nominal ladder and its engine plan, and the trials cut into
+// blocks of kTrialsPerDrawBlock shared out among the threads.
+struct TrialRun {
+    const Ladder& nominal;
+    const ToleranceSettings& settings;
+    const EnginePlan& plan;
+    std::int64_t trials;
+    std::int64_t blocks;
+    int elementCount;
+    int lanes;
+    int threads;              // as many as asked (one per core for 0), at most one per block
+    std::size_t frequencies;  // of the envelope
 };
 
-double percentile(std::vector<double>& values, double p) {
-    const double rank = p * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(rank));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
-    const double low = values[below];
-    if (below + 1 >= values.size()) return low;
-    const double high = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end());
-    return low + (rank - static_cast<double>(below)) * (high - low);
+TrialRun trialRunOf(const Ladder& nominal, const ToleranceSettings& settings, const EnginePlan& plan,
+                    std::size_t frequencies) {
+    const std::int64_t trials = settings.trials;
+    const std::int64_t blocks = (trials + kTrialsPerDrawBlock - 1) / kTrialsPerDrawBlock;
+    const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threads = static_cast<int>(std::min<std::int64_t>(settings.threads > 0 ? settings.threads : hardware, blocks));
+    return {nominal,          settings, plan, trials, blocks, static_cast<int>(plan.components.size()),
+            vectorlanes(),    threads,  frequencies};
 }
 
-FigureSpread spreadof(std::vector<double> values) {
-    FigureSpread spread;
-    spread.count = static_cast<std::int64_t>(values.size());
-    if (values.empty()) return spread;
-    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
-    spread.min = *lowest;
-    spread.max = *highest;
-    spread.p5 = percentile(values, 0.05);
-    spread.p50 = percentile(values, 0.50);
-    spread.p95 = percentile(values, 0.95);
-    return spread;
-}
+// What the first pass finds beside each trial's outcome.
+struct FirstPass {
+    std::vector<std::int64_t> variantPasses;        // per part: the trials its half-tolerance variant passes
+    std::vector<double> lowestPower, highestPower;  // |D|² per envelope frequency (and lane, in a thread's tally)
+};
 
-// |D|² keys: the bits of a positive double rise with its value, nearly as its logarithm.
-std::uint64_t keyof(double power) {
-    return std::bit_cast<std::uint64_t>(power);
-}
+// Pass one: each trial's figures and verdict into `outcomes` (trial i at i − 1), the verdict
+// of each of its half-tolerance variants, and the lowest and highest |D|² at each envelope
+// frequency. Its progress is the first half of 2·trials.
+FirstPass runFirstPass(const TrialRun& run, const RequirementMask& mask, std::vector<TrialOutcome>& outcomes,
+                       std::stop_token stop, const ToleranceProgress& progress) {
+    const EnginePlan& plan = run.plan;
+    const ToleranceSettings& settings = run.settings;
+    const std::int64_t trials = run.trials;
+    const std::int64_t blocks = run.blocks;
+    const int elementCount = run.elementCount;
+    const int lanes = run.lanes;
+    const std::size_t frequencies = run.frequencies;
+    std::vector<double> tolerances;
+    for (const ComponentPlace& place : plan.components) tolerances.push_back(tolerancefor(settings, place.part));
 
-double powerofkey(double key) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(key));
-}
+    std::vector<FirstPass> tallies(static_cast<std::size_t>(run.threads));
+    std::atomic<std::int64_t> nextBlock{0};
+    std::atomic<std::int64_t> trialsDone{0};
+    runthreads(run.threads, stop, progress, [&] { return trialsDone.load(); }, 2 * trials,
+               [&](int thread, const std::function<bool()>& stopped) {
+        FirstPass& tally = tallies[static_cast<std::size_t>(thread)];
+        tally.variantPasses.assign(static_cast<std::size_t>(elementCount), 0);
+        tally.lowestPower.assign(frequencies * static_cast<std::size_t>(lanes), std::numeric_limits<double>::infinity());
+        tally.highestPower.assign(frequencies * static_cast<std::size_t>(lanes), 0);
+        BatchValues batch(run.nominal, settings, lanes);
+        BatchValues halved(run.nominal, settings, lanes);
+        std::vector<double> variates(static_cast<std::size_t>(kTrialsPerDrawBlock * elementCount));
+        std::vector<EngineFigures> figures(static_cast<std::size_t>(lanes));
+        std::vector<EngineFigures> variantFigures(static_cast<std::size_t>(elementCount * lanes));
+        std::vector<double> powers(frequencies * static_cast<std::size_t>(lanes));
+        for (std::int64_t block; (block = nextBlock++) < blocks && !stopped();) {
+            const std::int64_t first = block * kTrialsPerDrawBlock;  // trial first + 1 is the block's first
+            const int count = static_cast<int>(std::min(kTrialsPerDrawBlock, trials - first));
+            DrawBlock draws(settings.seed, settings.distribution, block);
+            for (int t = 0; t < count; ++t) draws.next(&variates[static_cast<std::size_t>(t * elementCount)], elementCount);
 
-// One frequency's histogram of |D|² over [lowest, highest] in key space.
-struct KeyBins {
-    std::uint64_t lowKey;
-    double binsPerKey;  // bins per unit of key
-    std::size_t bins;
-
-    KeyBins(double lowest, double highest, std::size_t binCount)
-        : lowKey(keyof(lowest)),
-          binsPerKey(static_cast<double>(binCount) / (static_cast<double>(keyof(highest) - keyof(lowest)) + 1)),
-          bins(binCount) {}
-
-    std::size_t binof(double power) const {
-        // Below 2^63: a positive double's bits leave the sign bit clear, so the signed
-        // conversion, a single instruction, serves.
-        const auto offset = static_cast<std::int64_t>(keyof(power) - lowKey);
-        const double position = static_cast<double>(offset) * binsPerKey;
-        return std::min(static_cast<std::size_t>(position), bins - 1);
-    }
-
-    // The value of the order statistic `rank` (from 0, ascending) of `total` counts, placed
-    // evenly within its bin; the bins are walked from the nearer end.
-    double orderstatistic(const std::uint32_t* counts, double rank, double total, double lowest,
-                          double highest) const {
-        std::size_t bin = 0;
-        double below = 0;  // counts in the bins below `bin`
-        if (rank < total / 2) {
-            while (bin + 1 < bins && below + counts[bin] <= rank) below += counts[bin++];
-        } else {
-            bin = bins - 1;
-            below = total - counts[bin];
-            while (bin > 0 && below > rank) below -= counts[--bin];
+            for (int start = 0; start < count; start += lanes) {
+                const int filled = std::min(lanes, count - start);
+                const auto variatesof = [&](int lane) {
+                    return &variates[static_cast<std::size_t>((start + std::min(lane, filled - 1)) * elementCount)];
+                };
+                for (int lane = 0; lane < lanes; ++lane) batch.set(lane, variatesof(lane));
+                measuretrials(plan, batch.batch(), EngineWants{}, figures.data());
+                for (int lane = 0; lane < filled; ++lane) {
+                    outcomes[static_cast<std::size_t>(first + start + lane)] = outcomeof(figures[lane], mask);
+                }
+                // Lane by lane; a lane that repeats a trial changes neither.
+                sweeptrials(plan, batch.batch(), 0, frequencies, powers.data(), static_cast<std::size_t>(lanes));
+                for (std::size_t i = 0; i < powers.size(); ++i) {
+                    tally.lowestPower[i] = std::min(tally.lowestPower[i], powers[i]);
+                    tally.highestPower[i] = std::max(tally.highestPower[i], powers[i]);
+                }
+                for (int lane = 0; lane < lanes; ++lane) halved.set(lane, variatesof(lane), 0.5);
+                measurevariants(plan, batch.batch(), halved.batch(), variantFigures.data());
+                for (int k = 0; k < elementCount; ++k) {
+                    for (int lane = 0; lane < filled; ++lane) {
+                        // Half of nothing: an exact part's variant is the trial itself.
+                        tally.variantPasses[static_cast<std::size_t>(k)] +=
+                            tolerances[static_cast<std::size_t>(k)] == 0
+                                ? outcomes[static_cast<std::size_t>(first + start + lane)].pass
+                                : variantpasses(variantFigures[static_cast<std::size_t>(k * lanes + lane)], mask);
+                    }
+                }
+            }
+            trialsDone += count;
         }
-        const double within = (rank - below + 0.5) / std::max(1.0, static_cast<double>(counts[bin]));
-        const double key = static_cast<double>(lowKey) + (static_cast<double>(bin) + within) / binsPerKey;
-        return std::clamp(powerofkey(key), lowest, highest);
+    });
+
+    FirstPass merged;
+    merged.lowestPower.assign(frequencies, std::numeric_limits<double>::infinity());
+    merged.highestPower.assign(frequencies, 0);
+    merged.variantPasses.assign(static_cast<std::size_t>(elementCount), 0);
+    for (const FirstPass& tally : tallies) {
+        for (std::size_t i = 0; i < tally.lowestPower.size(); ++i) {
+            const std::size_t f = i / static_cast<std::size_t>(lanes);
+            merged.lowestPower[f] = std::min(merged.lowestPower[f], tally.lowestPower[i]);
+            merged.highestPower[f] = std::max(merged.highestPower[f], tally.highestPower[i]);
+        }
+        for (std::size_t k = 0; k < merged.variantPasses.size(); ++k) merged.variantPasses[k] += tally.variantPasses[k];
     }
+    return merged;
+}
+
+// The envelope's histograms: row f, `bins` counts at counts[f·bins], counts the trials'
+// |D|² at envelope frequency f in the bins of binning[f].
+struct EnvelopeCounts {
+    std::size_t bins = 0;
+    std::vector<KeyBins> binning;
+    std::unique_ptr<std::uint32_t, decltype(&std::free)> counts{nullptr, &std::free};
 };
 
-double wilsonbound(std::int64_t passed, std::int64_t trials, double sign) {
-    const double n = static_cast<double>(trials);
-    const double p = static_cast<double>(passed) / n;
-    const double z2 = kWilsonZ * kWilsonZ;
-    const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
-    const double half = kWilsonZ * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
-    return std::clamp(centre + sign * half, 0.0, 1.0);
+// Pass two: every trial drawn again, its |D|² counted in the histogram of each envelope
+// frequency over the range that pass one found. Each thread takes a range of frequencies
+// for all trials, so the counts exist once, whatever the threads. Its progress is the
+// second half of 2·trials.
+EnvelopeCounts countEnvelope(const TrialRun& run, const FirstPass& extremes, std::stop_token stop,
+                             const ToleranceProgress& progress) {
+    const ToleranceSettings& settings = run.settings;
+    const std::int64_t trials = run.trials;
+    const std::int64_t blocks = run.blocks;
+    const int elementCount = run.elementCount;
+    const int lanes = run.lanes;
+    const std::size_t frequencies = run.frequencies;
+    EnvelopeCounts envelope;
+    const std::size_t bins = std::max<std::size_t>(64, std::min(kEnvelopeBins, kEnvelopeCounts / frequencies));
+    envelope.bins = bins;
+    std::vector<KeyBins>& binning = envelope.binning;
+    for (std::size_t f = 0; f < frequencies; ++f) binning.emplace_back(extremes.lowestPower[f], extremes.highestPower[f], bins);
+    // calloc: fresh zeroed pages from the system, no pass to clear them.
+    envelope.counts.reset(static_cast<std::uint32_t*>(std::calloc(frequencies * bins, sizeof(std::uint32_t))));
+    if (!envelope.counts) throw std::bad_alloc();
+    std::uint32_t* const counts = envelope.counts.get();
+    const int rangeThreads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(run.threads), frequencies));
+    std::atomic<std::int64_t> rangeTrialsDone{0};
+    runthreads(rangeThreads, stop, progress,
+               [&] { return trials + rangeTrialsDone.load() / rangeThreads; }, 2 * trials,
+               [&](int thread, const std::function<bool()>& stopped) {
+        const std::size_t firstFrequency = frequencies * static_cast<std::size_t>(thread) / static_cast<std::size_t>(rangeThreads);
+        const std::size_t endFrequency = frequencies * static_cast<std::size_t>(thread + 1) / static_cast<std::size_t>(rangeThreads);
+        const std::size_t span = endFrequency - firstFrequency;
+        BatchValues batch(run.nominal, settings, lanes);
+        std::vector<double> variates(static_cast<std::size_t>(kTrialsPerDrawBlock * elementCount));
+        // The |D|² of kBinningBlocks blocks of trials at every frequency of the range, the
+        // trials side by side, then counted frequency by frequency: a histogram row stays
+        // in the cache while its trials are counted.
+        const std::int64_t groupBlocks =
+            std::clamp<std::int64_t>(kBinningPowers / static_cast<std::int64_t>(span * kTrialsPerDrawBlock), 1, kBinningBlocks);
+        const std::size_t group = static_cast<std::size_t>(groupBlocks * kTrialsPerDrawBlock);
+        const std::unique_ptr<double[]> powers(new double[span * group]);  // written before it is read
+        for (std::int64_t firstBlock = 0; firstBlock < blocks && !stopped(); firstBlock += groupBlocks) {
+            std::size_t grouped = 0;  // trials in the group so far
+            for (std::int64_t block = firstBlock; block < std::min(blocks, firstBlock + groupBlocks); ++block) {
+                const std::int64_t first = block * kTrialsPerDrawBlock;
+                const int count = static_cast<int>(std::min(kTrialsPerDrawBlock, trials - first));
+                DrawBlock draws(settings.seed, settings.distribution, block);
+                for (int t = 0; t < count; ++t) {
+                    draws.next(&variates[static_cast<std::size_t>(t * elementCount)], elementCount);
+                }
+                for (int start = 0; start < count; start += lanes) {
+                    const int filled = std::min(lanes, count - start);
+                    for (int lane = 0; lane < lanes; ++lane) {
+                        batch.set(lane, &variates[static_cast<std::size_t>((start + std::min(lane, filled - 1)) * elementCount)]);
+                    }
+                    // A batch's repeated lanes land beyond the group's trials or are
+                    // overwritten by the next batch.
+                    sweeptrials(run.plan, batch.batch(), firstFrequency, span, &powers[grouped], group);
+                    grouped += static_cast<std::size_t>(filled);
+                }
+                rangeTrialsDone += count;
+            }
+            for (std::size_t f = 0; f < span; ++f) {
+                const KeyBins& binner = binning[firstFrequency + f];
+                std::uint32_t* row = &counts[(firstFrequency + f) * bins];
+                const double* groupPowers = &powers[f * group];
+                for (std::size_t t = 0; t < grouped; ++t) ++row[binner.binof(groupPowers[t])];
+            }
+        }
+    });
+    return envelope;
+}
+
+// The trials that pass, the yield and its 95 % interval, into `result`.
+void tallyYield(ToleranceResult& result) {
+    const auto trials = static_cast<std::int64_t>(result.trials.size());
+    for (const TrialOutcome& outcome : result.trials) result.passed += outcome.pass;
+    result.yield = static_cast<double>(result.passed) / static_cast<double>(trials);
+    result.yieldLow95 = wilsonbound(result.passed, trials, -1);
+    result.yieldHigh95 = wilsonbound(result.passed, trials, +1);
+}
+
+// The spread of each figure over the trials where it exists, in kBandMaskFigures order.
+std::array<FigureSpread, 5> figureSpreads(const std::vector<TrialOutcome>& outcomes) {
+    std::array<FigureSpread, 5> spreads;
+    for (std::size_t figure = 0; figure < kBandMaskFigures.size(); ++figure) {
+        std::vector<double> values;
+        values.reserve(outcomes.size());
+        for (const TrialOutcome& outcome : outcomes) {
+            if (const std::optional<double> value = figurevalue(kBandMaskFigures[figure], outcome.figures)) {
+                values.push_back(*value);
+            }
+        }
+        spreads[figure] = figureSpread(std::move(values));
+    }
+    return spreads;
+}
+
+// The S21 envelope: the nominal ladder's response, the exact min and max from pass one and
+// the 5th and 95th percentiles from the histograms of pass two.
+S21Envelope envelopeOf(const TrialRun& run, const SweepSpan& envelopeSpan, const std::vector<double>& envelopeMhz,
+                       const FirstPass& extremes, const EnvelopeCounts& histograms) {
+    const std::vector<double>& lowestPower = extremes.lowestPower;
+    const std::vector<double>& highestPower = extremes.highestPower;
+    S21Envelope envelope;
+    envelope.frequenciesMhz = envelopeMhz;
+    for (const ResponsePoint& point : sweepresponse(run.nominal, envelopeSpan)) envelope.nominalDb.push_back(point.s21Db);
+    const auto s21db = [&](double power) { return run.plan.availablePowerDb - 10 * std::log10(power); };
+    const double last = static_cast<double>(run.trials - 1);
+    for (std::size_t f = 0; f < run.frequencies; ++f) {
+        const std::uint32_t* row = &histograms.counts.get()[f * histograms.bins];
+        const KeyBins& binner = histograms.binning[f];
+        // The p-th percentile of S21 is the (1 − p)-th of |D|², S21 falling as |D|² rises.
+        const auto s21percentile = [&](double p) {
+            const double rank = (1 - p) * last;
+            const double below = std::floor(rank);
+            const double total = last + 1;
+            const double low = s21db(binner.orderstatistic(row, below, total, lowestPower[f], highestPower[f]));
+            if (below >= last) return low;
+            const double high = s21db(binner.orderstatistic(row, below + 1, total, lowestPower[f], highestPower[f]));
+            return low + (rank - below) * (high - low);
+        };
+        envelope.minDb.push_back(s21db(highestPower[f]));
+        envelope.maxDb.push_back(s21db(lowestPower[f]));
+        envelope.p5Db.push_back(s21percentile(0.05));
+        envelope.p95Db.push_back(s21percentile(0.95));
+    }
+    return envelope;
+}
+
+// Each part's yield at half its tolerance, largest first.
+std::vector<ToleranceAdvice> adviceOf(const TrialRun& run, const FirstPass& variants) {
+    std::vector<ToleranceAdvice> advice;
+    for (int k = 0; k < run.elementCount; ++k) {
+        const ComponentPlace& place = run.plan.components[static_cast<std::size_t>(k)];
+        advice.push_back({static_cast<int>(place.branch) + 1, place.part,
+                          static_cast<double>(variants.variantPasses[static_cast<std::size_t>(k)]) /
+                              static_cast<double>(run.trials)});
+    }
+    std::stable_sort(advice.begin(), advice.end(),
+                     [](const ToleranceAdvice& a, const ToleranceAdvice& b) { return a.yieldAtHalfTolerance > b.yieldAtHalfTolerance; });
+    return advice;
 }
 
 }  // namespace
@@ -360,198 +502,19 @@ ToleranceResult runtolerance(const Ladder& nominal, const RequirementMask& mask,
     const double largestTolerance =
         std::max(fraction(settings.capacitorTolerancePercent), fraction(settings.inductorTolerancePercent));
     const EnginePlan plan = makeengineplan(nominal, mask, largestTolerance, envelopeMhz);
-
     if (stop.stop_requested()) throw ToleranceCancelled();
-
-    const std::int64_t trials = settings.trials;
-    const int elementCount = static_cast<int>(plan.components.size());
-    const int lanes = vectorlanes();
-    const std::int64_t blocks = (trials + kTrialsPerDrawBlock - 1) / kTrialsPerDrawBlock;
-    const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const int threads = static_cast<int>(std::min<std::int64_t>(settings.threads > 0 ? settings.threads : hardware, blocks));
-    const std::size_t frequencies = envelopeMhz.size();
-    std::vector<double> tolerances;
-    for (const ComponentPlace& place : plan.components) tolerances.push_back(tolerancefor(settings, place.part));
+    const TrialRun run = trialRunOf(nominal, settings, plan, envelopeMhz.size());
 
     ToleranceResult result;
     result.settings = settings;
     result.band = nominal.band;
-    result.trials.resize(static_cast<std::size_t>(trials));
-
-    // Pass one: each trial's figures and verdict, the verdict of each of its half-tolerance
-    // variants, and the lowest and highest |D|² at each envelope frequency.
-    std::vector<PassOneTally> tallies(static_cast<std::size_t>(threads));
-    std::atomic<std::int64_t> nextBlock{0};
-    std::atomic<std::int64_t> trialsDone{0};
-    runthreads(threads, stop, progress, [&] { return trialsDone.load(); }, 2 * trials,
-               [&](int thread, const auto& stopped) {
-        PassOneTally& tally = tallies[static_cast<std::size_t>(thread)];
-        tally.variantPasses.assign(static_cast<std::size_t>(elementCount), 0);
-        tally.lowestPower.assign(frequencies * static_cast<std::size_t>(lanes), std::numeric_limits<double>::infinity());
-        tally.highestPower.assign(frequencies * static_cast<std::size_t>(lanes), 0);
-        BatchValues batch(nominal, settings, lanes);
-        BatchValues halved(nominal, settings, lanes);
-        std::vector<double> variates(static_cast<std::size_t>(kTrialsPerDrawBlock * elementCount));
-        std::vector<EngineFigures> figures(static_cast<std::size_t>(lanes));
-        std::vector<EngineFigures> variantFigures(static_cast<std::size_t>(elementCount * lanes));
-        std::vector<double> powers(frequencies * static_cast<std::size_t>(lanes));
-        for (std::int64_t block; (block = nextBlock++) < blocks && !stopped();) {
-            const std::int64_t first = block * kTrialsPerDrawBlock;  // trial first + 1 is the block's first
-            const int count = static_cast<int>(std::min(kTrialsPerDrawBlock, trials - first));
-            DrawBlock draws(settings.seed, settings.distribution, block);
-            for (int t = 0; t < count; ++t) draws.next(&variates[static_cast<std::size_t>(t * elementCount)], elementCount);
-
-            for (int start = 0; start < count; start += lanes) {
-                const int filled = std::min(lanes, count - start);
-                const auto variatesof = [&](int lane) {
-                    return &variates[static_cast<std::size_t>((start + std::min(lane, filled - 1)) * elementCount)];
-                };
-                for (int lane = 0; lane < lanes; ++lane) batch.set(lane, variatesof(lane));
-                measuretrials(plan, batch.batch(), EngineWants{}, figures.data());
-                for (int lane = 0; lane < filled; ++lane) {
-                    result.trials[static_cast<std::size_t>(first + start + lane)] = outcomeof(figures[lane], mask);
-                }
-                // Lane by lane; a lane that repeats a trial changes neither.
-                sweeptrials(plan, batch.batch(), 0, frequencies, powers.data(), static_cast<std::size_t>(lanes));
-                for (std::size_t i = 0; i < powers.size(); ++i) {
-                    tally.lowestPower[i] = std::min(tally.lowestPower[i], powers[i]);
-                    tally.highestPower[i] = std::max(tally.highestPower[i], powers[i]);
-                }
-                for (int lane = 0; lane < lanes; ++lane) halved.set(lane, variatesof(lane), 0.5);
-                measurevariants(plan, batch.batch(), halved.batch(), variantFigures.data());
-                for (int k = 0; k < elementCount; ++k) {
-                    for (int lane = 0; lane < filled; ++lane) {
-                        // Half of nothing: an exact part's variant is the trial itself.
-                        tally.variantPasses[static_cast<std::size_t>(k)] +=
-                            tolerances[static_cast<std::size_t>(k)] == 0
-                                ? result.trials[static_cast<std::size_t>(first + start + lane)].pass
-                                : variantpasses(variantFigures[static_cast<std::size_t>(k * lanes + lane)], mask);
-                    }
-                }
-            }
-            trialsDone += count;
-        }
-    });
-
-    std::vector<double> lowestPower(frequencies, std::numeric_limits<double>::infinity());
-    std::vector<double> highestPower(frequencies, 0);
-    std::vector<std::int64_t> variantPasses(static_cast<std::size_t>(elementCount), 0);
-    for (const PassOneTally& tally : tallies) {
-        for (std::size_t i = 0; i < tally.lowestPower.size(); ++i) {
-            const std::size_t f = i / static_cast<std::size_t>(lanes);
-            lowestPower[f] = std::min(lowestPower[f], tally.lowestPower[i]);
-            highestPower[f] = std::max(highestPower[f], tally.highestPower[i]);
-        }
-        for (std::size_t k = 0; k < variantPasses.size(); ++k) variantPasses[k] += tally.variantPasses[k];
-    }
-    tallies.clear();
-
-    // Pass two: every trial drawn again, its |D|² counted in the histogram of each envelope
-    // frequency. Each thread takes a range of frequencies for all trials, so the counts
-    // exist once, whatever the threads.
-    const std::size_t bins = std::max<std::size_t>(64, std::min(kEnvelopeBins, kEnvelopeCounts / frequencies));
-    std::vector<KeyBins> binning;
-    for (std::size_t f = 0; f < frequencies; ++f) binning.emplace_back(lowestPower[f], highestPower[f], bins);
-    // calloc: fresh zeroed pages from the system, no pass to clear them.
-    const std::unique_ptr<std::uint32_t, decltype(&std::free)> countStorage(
-        static_cast<std::uint32_t*>(std::calloc(frequencies * bins, sizeof(std::uint32_t))), &std::free);
-    if (!countStorage) throw std::bad_alloc();
-    std::uint32_t* const counts = countStorage.get();
-    const int rangeThreads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), frequencies));
-    std::atomic<std::int64_t> rangeTrialsDone{0};
-    runthreads(rangeThreads, stop, progress,
-               [&] { return trials + rangeTrialsDone.load() / rangeThreads; }, 2 * trials,
-               [&](int thread, const auto& stopped) {
-        const std::size_t firstFrequency = frequencies * static_cast<std::size_t>(thread) / static_cast<std::size_t>(rangeThreads);
-        const std::size_t endFrequency = frequencies * static_cast<std::size_t>(thread + 1) / static_cast<std::size_t>(rangeThreads);
-        const std::size_t span = endFrequency - firstFrequency;
-        BatchValues batch(nominal, settings, lanes);
-        std::vector<double> variates(static_cast<std::size_t>(kTrialsPerDrawBlock * elementCount));
-        // The |D|² of kBinningBlocks blocks of trials at every frequency of the range, the
-        // trials side by side, then counted frequency by frequency: a histogram row stays
-        // in the cache while its trials are counted.
-        const std::int64_t groupBlocks =
-            std::clamp<std::int64_t>(kBinningPowers / static_cast<std::int64_t>(span * kTrialsPerDrawBlock), 1, kBinningBlocks);
-        const std::size_t group = static_cast<std::size_t>(groupBlocks * kTrialsPerDrawBlock);
-        const std::unique_ptr<double[]> powers(new double[span * group]);  // written before it is read
-        for (std::int64_t firstBlock = 0; firstBlock < blocks && !stopped(); firstBlock += groupBlocks) {
-            std::size_t grouped = 0;  // trials in the group so far
-            for (std::int64_t block = firstBlock; block < std::min(blocks, firstBlock + groupBlocks); ++block) {
-                const std::int64_t first = block * kTrialsPerDrawBlock;
-                const int count = static_cast<int>(std::min(kTrialsPerDrawBlock, trials - first));
-                DrawBlock draws(settings.seed, settings.distribution, block);
-                for (int t = 0; t < count; ++t) {
-                    draws.next(&variates[static_cast<std::size_t>(t * elementCount)], elementCount);
-                }
-                for (int start = 0; start < count; start += lanes) {
-                    const int filled = std::min(lanes, count - start);
-                    for (int lane = 0; lane < lanes; ++lane) {
-                        batch.set(lane, &variates[static_cast<std::size_t>((start + std::min(lane, filled - 1)) * elementCount)]);
-                    }
-                    // A batch's repeated lanes land beyond the group's trials or are
-                    // overwritten by the next batch.
-                    sweeptrials(plan, batch.batch(), firstFrequency, span, &powers[grouped], group);
-                    grouped += static_cast<std::size_t>(filled);
-                }
-                rangeTrialsDone += count;
-            }
-            for (std::size_t f = 0; f < span; ++f) {
-                const KeyBins& binner = binning[firstFrequency + f];
-                std::uint32_t* row = &counts[(firstFrequency + f) * bins];
-                const double* groupPowers = &powers[f * group];
-                for (std::size_t t = 0; t < grouped; ++t) ++row[binner.binof(groupPowers[t])];
-            }
-        }
-    });
-
-    // The results.
-    for (const TrialOutcome& outcome : result.trials) result.passed += outcome.pass;
-    result.yield = static_cast<double>(result.passed) / static_cast<double>(trials);
-    result.yieldLow95 = wilsonbound(result.passed, trials, -1);
-    result.yieldHigh95 = wilsonbound(result.passed, trials, +1);
-
-    for (std::size_t figure = 0; figure < kBandMaskFigures.size(); ++figure) {
-        std::vector<double> values;
-        values.reserve(result.trials.size());
-        for (const TrialOutcome& outcome : result.trials) {
-            if (const std::optional<double> value = figurevalue(kBandMaskFigures[figure], outcome.figures)) {
-                values.push_back(*value);
-            }
-        }
-        result.figures[figure] = spreadof(std::move(values));
-    }
-
-    S21Envelope& envelope = result.envelope;
-    envelope.frequenciesMhz = envelopeMhz;
-    for (const ResponsePoint& point : sweepresponse(nominal, envelopeSpan)) envelope.nominalDb.push_back(point.s21Db);
-    const auto s21db = [&](double power) { return plan.availablePowerDb - 10 * std::log10(power); };
-    const double last = static_cast<double>(trials - 1);
-    for (std::size_t f = 0; f < frequencies; ++f) {
-        const std::uint32_t* row = &counts[f * bins];
-        const KeyBins& binner = binning[f];
-        // The p-th percentile of S21 is the (1 − p)-th of |D|², S21 falling as |D|² rises.
-        const auto s21percentile = [&](double p) {
-            const double rank = (1 - p) * last;
-            const double below = std::floor(rank);
-            const double total = last + 1;
-            const double low = s21db(binner.orderstatistic(row, below, total, lowestPower[f], highestPower[f]));
-            if (below >= last) return low;
-            const double high = s21db(binner.orderstatistic(row, below + 1, total, lowestPower[f], highestPower[f]));
-            return low + (rank - below) * (high - low);
-        };
-        envelope.minDb.push_back(s21db(highestPower[f]));
-        envelope.maxDb.push_back(s21db(lowestPower[f]));
-        envelope.p5Db.push_back(s21percentile(0.05));
-        envelope.p95Db.push_back(s21percentile(0.95));
-    }
-
-    for (int k = 0; k < elementCount; ++k) {
-        const ComponentPlace& place = plan.components[static_cast<std::size_t>(k)];
-        result.advice.push_back({static_cast<int>(place.branch) + 1, place.part,
-                                 static_cast<double>(variantPasses[static_cast<std::size_t>(k)]) / static_cast<double>(trials)});
-    }
-    std::stable_sort(result.advice.begin(), result.advice.end(),
-                     [](const ToleranceAdvice& a, const ToleranceAdvice& b) { return a.yieldAtHalfTolerance > b.yieldAtHalfTolerance; });
+    result.trials.resize(static_cast<std::size_t>(run.trials));
+    const FirstPass first = runFirstPass(run, mask, result.trials, stop, progress);
+    const EnvelopeCounts histograms = countEnvelope(run, first, stop, progress);
+    tallyYield(result);
+    result.figures = figureSpreads(result.trials);
+    result.envelope = envelopeOf(run, envelopeSpan, envelopeMhz, first, histograms);
+    result.advice = adviceOf(run, first);
     return result;
 }
 

@@ -129,10 +129,11 @@ inline constexpr int kMaxEnvelopePoints = 10001;
 // figures equal measuremask's for its values to within 0.001 dB and the 3 dB cutoff to
 // 1e-6 relative. The envelope's min and max are exact; its 5th and 95th percentiles come
 // from a histogram per frequency (a second pass that draws the trials again), good to
-// twice the spread between min and max in dB divided by its bins (4096 up to 1024
-// frequencies, fewer beyond so that it keeps to 16 MiB). The percentiles of the figures
-// are exact: of the trials where the figure exists, the value at rank p·(n − 1) of the
-// sorted values, interpolated linearly between its neighbours.
+// twice the spread between min and max in dB divided by its bins (1024 up to 1024
+// frequencies, fewer beyond so that the counts keep to 4 MiB: 104 at kMaxEnvelopePoints).
+// The percentiles of the figures are exact: of the trials where the figure exists, the
+// value at rank p·(n − 1) of the sorted values, interpolated linearly between its
+// neighbours.
 //
 // Throws AnalysisError for bad settings, a ladder with no elements or more than 64, a bad
 // mask or an envelope span that checkspan refuses or of more than kMaxEnvelopePoints

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/mask_rules.h"
 #include "analysis/vector_width.h"
 
@@ -13,28 +14,6 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace tarvo {
-namespace {
-
-constexpr double kNanoPerPico = 1e-3;
-constexpr double kMhzPerRadianPerNanosecond = 159.15494309189533577;  // 10^3/(2π)
-constexpr double kGoldenFraction = 0.3819660112501051518;          // (3 − √5)/2
-// Successive parabolic interpolation gains some 1.3 digits a step on a smooth maximum:
-// from a bracket of two samples, 6 steps leave the value far inside 0.001 dB.
-constexpr int kRefineSteps = 6;
-// The 3 dB crossing to 1e-13 relative in ω; the Illinois steps converge superlinearly
-// and rarely take more than a dozen.
-constexpr double kRootTolerance = 1e-13;
-constexpr int kRootSteps = 100;
-// The chain tests its range before every kRangeCheckSections-th section, as the extended
-// response does, scaling a lane by 2^-kRescaleBits once its |I| passes 2^kRescaleBits: a
-// double holds 2^1023, and four sections of parts below 2^90 ohms or siemens each cannot
-// take I from 2^256 past it.
-constexpr int kRescaleBits = 256;
-constexpr int kRangeCheckSections = 4;
-const double kRescaleLimit = std::ldexp(1.0, 2 * kRescaleBits);  // on |I|²
-const double kRescaleFactor = std::ldexp(1.0, -kRescaleBits);
-
-}  // namespace
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq")

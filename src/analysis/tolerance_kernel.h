@@ -25,14 +25,35 @@ namespace tarvo {
 // branch holds one part or two (a resonator's capacitor and inductor).
 inline constexpr int kMaxEngineBranches = 64;
 inline constexpr int kMaxEngineComponents = 2 * kMaxEngineBranches;
+// The most arms of the compiled chain (circuit_model.h): with parasitics a branch's two parts
+// may take an arm each, and every node of the line its capacitance.
+inline constexpr int kMaxEngineArms = 4 * kMaxEngineBranches;
+
+// Where the engine puts one drawn part: the arm of the compiled chain that holds it, whether
+// in a Pair's tank, the fixed capacitance in pF that shares a capacitor's field (a Cp or a
+// node's capacitance merged with it; 0 without parasitics), and whether the part's loss
+// field is its own (an inductor's loss; a capacitor's ESR when the model has a capacitor Q).
+struct PartFeed {
+    int arm = 0;
+    bool tank = false;
+    double fixedPf = 0;
+    bool ownsLoss = false;
+};
 
 // What the fast engine needs of the nominal ladder, the mask and the sweep, prepared once
 // per run by makeengineplan (tolerance_plan.h). ω is in rad/ns: ω = 2π·10^-3·f(MHz).
+//
+// The chain runs through the nominal ladder's arms compiled with the parts kept apart
+// (chainarms, ArmMerging::PartsApart): one per branch without parasitics. The parasitics stay
+// fixed in every trial (nominalArms holds them); each part drawn sets its own fields (feeds).
 struct EnginePlan {
-    int branchCount = 0;
-    std::vector<Branch> branches;             // the nominal ladder's, for their kinds and arms
-    std::vector<stage::ArmCode> arms;         // each branch's kind and arm
+    int branchCount = 0;                      // the number of arms of the chain
+    std::vector<Branch> branches;             // the nominal ladder's
+    std::vector<stage::ArmCode> arms;         // each arm's kind and side
+    std::vector<bool> armShunt;               // whether each arm is a shunt arm
+    std::vector<ChainArm> nominalArms;        // with parasitics: the fixed values of every arm
     std::vector<ComponentPlace> components;   // the parts drawn, in components() order
+    std::vector<PartFeed> feeds;              // each part's place in the arms, in that order
     ChainShape shape;
     double sourceOhms = 0;
     double loadOhms = 0;
@@ -74,7 +95,8 @@ struct EngineWants {
 };
 
 // The part values of one batch of trials, lane by lane: values[c·lanes + lane] in pF or nH
-// and lossOhms[c·lanes + lane] the series loss of an inductor (0 for a capacitor), for the
+// and lossOhms[c·lanes + lane] the series loss of an inductor or the ESR of a capacitor (0
+// for a capacitor without a Q), for the
 // plan's component c; `lanes` is vectorlanes(). Every lane holds a trial: a batch that the
 // trials do not fill repeats one of them.
 struct TrialBatch {

@@ -5,13 +5,13 @@
 #include <deque>
 #include <string>
 
+#include "analysis/angular_frequency.h"
 #include "analysis/ladder_response.h"
 #include "analysis/mask_rules.h"
 
 namespace tarvo {
 namespace {
 
-constexpr double kRadiansPerNanosecondPerMhz = 6.283185307179586477e-3;  // 2π·10^-3
 constexpr double kPhaseStepRadians = 3.141592653589793238 / 32;
 constexpr int kLeastSteps = 64;
 
@@ -31,14 +31,14 @@ std::vector<DelaySample> delaywalk(const LadderResponse& response, double lowMhz
     samples.push_back({frequencyMhz, delayNs});
     while (frequencyMhz < highMhz) {
         double step = longestStep;
-        if (kRadiansPerNanosecondPerMhz * delayNs * step > kPhaseStepRadians) {
-            step = kPhaseStepRadians / (kRadiansPerNanosecondPerMhz * delayNs);
+        if (kRadiansPerNanosecondPerMhzInDouble * delayNs * step > kPhaseStepRadians) {
+            step = kPhaseStepRadians / (kRadiansPerNanosecondPerMhzInDouble * delayNs);
         }
         step = std::max(step, shortestStep);
         for (;;) {
             const double next = std::min(frequencyMhz + step, highMhz);
             const double nextDelay = std::fabs(response.at(next).groupDelayNs);
-            if (kRadiansPerNanosecondPerMhz * nextDelay * (next - frequencyMhz) <= 2 * kPhaseStepRadians ||
+            if (kRadiansPerNanosecondPerMhzInDouble * nextDelay * (next - frequencyMhz) <= 2 * kPhaseStepRadians ||
                 next - frequencyMhz <= shortestStep) {
                 frequencyMhz = next;
                 delayNs = nextDelay;
@@ -65,7 +65,7 @@ std::vector<double> bandsamples(const LadderResponse& response, double lowMhz, d
     std::vector<double> omegas;
     double frequencyMhz = lowMhz;
     for (;;) {
-        omegas.push_back(kRadiansPerNanosecondPerMhz * frequencyMhz);
+        omegas.push_back(kRadiansPerNanosecondPerMhzInDouble * frequencyMhz);
         if (frequencyMhz >= highMhz) break;
         const double windowLow = frequencyMhz * (1 - tolerance);
         const double windowHigh = (frequencyMhz + longestStep) * (1 + tolerance);
@@ -79,8 +79,8 @@ std::vector<double> bandsamples(const LadderResponse& response, double lowMhz, d
         while (!window.empty() && window.front() < first) window.pop_front();
         const double delayNs = (1 + tolerance) * (window.empty() ? 0 : delays[window.front()].delayNs);
         double step = longestStep;
-        if (kRadiansPerNanosecondPerMhz * delayNs * step > kPhaseStepRadians) {
-            step = kPhaseStepRadians / (kRadiansPerNanosecondPerMhz * delayNs);
+        if (kRadiansPerNanosecondPerMhzInDouble * delayNs * step > kPhaseStepRadians) {
+            step = kPhaseStepRadians / (kRadiansPerNanosecondPerMhzInDouble * delayNs);
         }
         frequencyMhz = std::min(frequencyMhz + step, highMhz);
     }
@@ -93,11 +93,9 @@ bool zeroinstopband(const Ladder& ladder, const MaskRegions& regions) {
     for (const Branch& branch : ladder.branches) {
         const bool blocking = branch.shunt ? branch.kind == BranchKind::SeriesLC : branch.kind == BranchKind::ParallelLC;
         if (!blocking) continue;
-        const long double resonanceMhz =
-            1 / (2 * 3.14159265358979323846L * std::sqrt(branch.inductanceNh * 1e-9L * branch.capacitancePf * 1e-12L)) /
-            1e6L;
+        const long double resonance = resonanceMhz(branch.inductanceNh, branch.capacitancePf);
         for (const Band& band : regions.stopbands) {
-            if (resonanceMhz >= band.lowMhz && resonanceMhz <= band.highMhz) return true;
+            if (resonance >= band.lowMhz && resonance <= band.highMhz) return true;
         }
     }
     return false;
@@ -116,11 +114,44 @@ EnginePlan makeengineplan(const Ladder& nominal, const RequirementMask& mask, do
     const LadderResponse response(nominal);
 
     EnginePlan plan;
-    plan.branchCount = static_cast<int>(nominal.branches.size());
     plan.branches = nominal.branches;
-    for (const Branch& branch : nominal.branches) plan.arms.push_back(stage::armcode(branch.kind, branch.shunt));
     plan.components = components(nominal);
     plan.shape = chainshape(nominal);
+    const std::vector<ChainArm> arms = chainarms(nominal, ArmMerging::PartsApart);
+    plan.branchCount = static_cast<int>(arms.size());
+    plan.feeds.resize(plan.components.size());
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        const ChainArm& arm = arms[a];
+        plan.arms.push_back(stage::armcode(arm.kind, arm.shunt));
+        plan.armShunt.push_back(arm.shunt);
+        const int index = static_cast<int>(a);
+        const auto feed = [&](int part, bool tank, long double fieldPf) {
+            if (part < 0) return;
+            PartFeed& f = plan.feeds[static_cast<std::size_t>(part)];
+            f.arm = index;
+            f.tank = tank;
+            const ComponentPlace& place = plan.components[static_cast<std::size_t>(part)];
+            if (place.part == PartKind::Capacitor) {
+                f.fixedPf = static_cast<double>(fieldPf - componentvalue(nominal, place));
+                f.ownsLoss = !tank && arm.kind != StageKind::Capacitor && arm.kind != StageKind::ParallelLC &&
+                             nominal.parasitics && nominal.parasitics->capacitorQ;
+            } else {
+                f.ownsLoss = true;
+            }
+        };
+        feed(arm.capacitorPart, false, arm.values.capacitancePf);
+        feed(arm.inductorPart, false, 0);
+        feed(arm.tankCapacitorPart, true, arm.values.tankCapacitancePf);
+        feed(arm.tankInductorPart, true, 0);
+    }
+    if (nominal.parasitics && nominal.parasitics->any()) {
+        plan.nominalArms = arms;
+        plan.shape = chainshape(arms);
+    }
+    if (arms.size() > static_cast<std::size_t>(kMaxEngineArms)) {
+        throw AnalysisError("The tolerance analysis takes at most " + std::to_string(kMaxEngineBranches) +
+                            " elements");
+    }
     plan.sourceOhms = nominal.sourceOhms;
     plan.loadOhms = nominal.loadOhms;
     plan.availablePowerDb =
@@ -142,13 +173,15 @@ EnginePlan makeengineplan(const Ladder& nominal, const RequirementMask& mask, do
             plan.transitionOmegas.push_back(std::move(walk));
         }
     }
-    if (zeroinstopband(nominal, regions)) {
+    // Real parts resonate by themselves (an inductor with its Cp, a capacitor with its ESL),
+    // and beyond such a resonance the loss falls again: the stopbands are sampled whole.
+    if (zeroinstopband(nominal, regions) || (nominal.parasitics && nominal.parasitics->any())) {
         for (const Band& band : regions.stopbands) {
             plan.stopbandOmegas.push_back(bandsamples(response, band.lowMhz, band.highMhz, tolerance));
         }
     }
     for (double frequencyMhz : envelopeFrequenciesMhz) {
-        plan.envelopeOmega.push_back(kRadiansPerNanosecondPerMhz * frequencyMhz);
+        plan.envelopeOmega.push_back(kRadiansPerNanosecondPerMhzInDouble * frequencyMhz);
     }
     return plan;
 }

@@ -42,6 +42,13 @@ std::optional<DesignInForce> designof(const DesignRun& run) {
     return std::nullopt;
 }
 
+// The values to buy with their parts model, whose Cp sets the self-resonances; nothing
+// without a model.
+std::optional<Ladder> builtof(const DesignRun& run) {
+    if (run.check && run.check->partsModel) return run.check->built;
+    return std::nullopt;
+}
+
 nlohmann::ordered_json designjson(const DesignRun& run) {
     using json = nlohmann::ordered_json;
     const std::optional<DesignInForce> design = designof(run);
@@ -81,8 +88,7 @@ nlohmann::ordered_json designjson(const DesignRun& run) {
 nlohmann::ordered_json warningsof(const DesignRun& run) {
     const std::optional<DesignInForce> design = designof(run);
     if (!design) return nullptr;
-    // With a parts model, the values to buy with their model, whose Cp sets self-resonance.
-    if (run.check && run.check->partsModel) return warningsjson(run.check->built);
+    if (const std::optional<Ladder> built = builtof(run)) return warningsjson(*built);
     if (design->synthesized) return warningsjson(design->synthesized->ladder);
     try {
         return warningsjson(ladderfromdesign(run.state, std::nullopt));
@@ -93,7 +99,7 @@ nlohmann::ordered_json warningsof(const DesignRun& run) {
 
 // A synthesised design as the readable report shows it: what it is, its band and
 // terminations, then its branches from the load with their parts.
-std::string synthesissection(const FilterDesign& design, bool refused) {
+std::string synthesissection(const FilterDesign& design, bool refused, const std::optional<Ladder>& built = {}) {
     const Ladder& ladder = design.ladder;
     const DesignFacts facts = designfacts(designinforce(design));
     std::string text = std::string(refused ? "Closest design (refused): " : "Design: ") +
@@ -122,7 +128,7 @@ std::string synthesissection(const FilterDesign& design, bool refused) {
                 value(PartKind::Inductor) + "\n";
     }
     if (design.coupled) text += coupledsection(*design.coupled, ladder);
-    return text + buildabilitysection(ladder);
+    return text + buildabilitysection(built.value_or(ladder));
 }
 
 }  // namespace
@@ -183,13 +189,13 @@ std::string readablereport(const DesignRun& run) {
         design += "N      Part      Conn    Value (pF, nH)\n";
         appendlines(design, window.lines(List::Memo2));
         try {
-            design += buildabilitysection(ladderfromdesign(run.state, std::nullopt));
+            design += buildabilitysection(builtof(run).value_or(ladderfromdesign(run.state, std::nullopt)));
         } catch (const Error&) {
             // a state that makes no ladder has nothing to say of its parts
         }
         sections.push_back(std::move(design));
     }
-    if (run.synthesized) sections.push_back(synthesissection(*run.synthesized, false));
+    if (run.synthesized) sections.push_back(synthesissection(*run.synthesized, false, builtof(run)));
     if (run.closest) sections.push_back(synthesissection(*run.closest, true));
     if (run.check) {
         const bool standard = run.check->choice.anychosen();

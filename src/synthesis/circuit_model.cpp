@@ -31,11 +31,42 @@ BuiltPart builtpart(PartKind kind, std::size_t index, long double value, long do
     return part;
 }
 
-// One stage: a network that an arm runs at once.
+// One stage: a network that an arm runs at once, and the parts whose values it holds (see
+// ChainArm).
 struct Stage {
     StageKind kind;
     StageValues values;
+    int capacitorPart = -1;
+    int inductorPart = -1;
+    int tankCapacitorPart = -1;
+    int tankInductorPart = -1;
 };
+
+bool holdsparts(const Stage& stage) {
+    return stage.capacitorPart >= 0 || stage.inductorPart >= 0 || stage.tankCapacitorPart >= 0 ||
+           stage.tankInductorPart >= 0;
+}
+
+// a's parts, and b's where a has none of that kind.
+void joinparts(Stage& sum, const Stage& a, const Stage& b) {
+    sum.capacitorPart = a.capacitorPart >= 0 ? a.capacitorPart : b.capacitorPart;
+    sum.inductorPart = a.inductorPart >= 0 ? a.inductorPart : b.inductorPart;
+}
+
+// A Pair of a series resonator and a tank, with their parts.
+Stage pairof(const Stage& resonator, const Stage& tank) {
+    Stage pair{};
+    pair.kind = StageKind::Pair;
+    pair.values = resonator.values;
+    pair.values.tankInductanceNh = tank.values.inductanceNh;
+    pair.values.tankLossOhms = tank.values.lossOhms;
+    pair.values.tankCapacitancePf = tank.values.capacitancePf;
+    pair.capacitorPart = resonator.capacitorPart;
+    pair.inductorPart = resonator.inductorPart;
+    pair.tankCapacitorPart = tank.capacitorPart;
+    pair.tankInductorPart = tank.inductorPart;
+    return pair;
+}
 
 // Whether a stage's impedance is R + jωL + 1/(jωC) (with C absent for an inductor, L and R
 // absent for a capacitor): the kinds that add in series without a new kind.
@@ -45,8 +76,9 @@ bool seriestype(StageKind kind) {
 
 // The part's stage: a capacitor with an ESR or ESL is a series resonator, an inductor with
 // a Cp a tank.
-Stage partstage(const BuiltPart& part) {
+Stage partstage(const BuiltPart& part, int index) {
     Stage stage{};
+    (part.kind() == PartKind::Capacitor ? stage.capacitorPart : stage.inductorPart) = index;
     if (part.kind() == PartKind::Capacitor) {
         stage.values.capacitancePf = part.value;
         stage.values.lossOhms = part.seriesOhms;
@@ -65,8 +97,9 @@ Stage partstage(const BuiltPart& part) {
 // Two stages in series as one, if a kind holds them: resistances and inductances add, and
 // capacitances in series combine as 1/(1/C1 + 1/C2); a series-type stage and a tank make a
 // Pair when pairs are allowed (inside a shunt arm, where a Pair is the two in series).
-std::optional<Stage> inseries(const Stage& a, const Stage& b, bool allowPair) {
-    if (seriestype(a.kind) && seriestype(b.kind)) {
+std::optional<Stage> inseries(const Stage& a, const Stage& b, bool allowPair, ArmMerging merging) {
+    const bool apart = merging == ArmMerging::PartsApart && holdsparts(a) && holdsparts(b);
+    if (seriestype(a.kind) && seriestype(b.kind) && !apart) {
         const StageValues& x = a.values;
         const StageValues& y = b.values;
         Stage sum{};
@@ -83,26 +116,27 @@ std::optional<Stage> inseries(const Stage& a, const Stage& b, bool allowPair) {
         } else {
             sum.kind = StageKind::SeriesLC;
         }
+        joinparts(sum, a, b);
         return sum;
     }
     if (!allowPair) return std::nullopt;
-    const bool aTank = a.kind == StageKind::ParallelLC;
-    const bool bTank = b.kind == StageKind::ParallelLC;
+    // Kept apart, an inductor is a tank without capacitance.
+    const auto tanklike = [&](const Stage& stage) {
+        return stage.kind == StageKind::ParallelLC || (apart && stage.kind == StageKind::Inductor);
+    };
+    const bool aTank = tanklike(a);
+    const bool bTank = tanklike(b);
     if (aTank == bTank || a.kind == StageKind::Pair || b.kind == StageKind::Pair) return std::nullopt;
     const Stage& resonator = aTank ? b : a;
     const Stage& tank = aTank ? a : b;
     if (resonator.kind != StageKind::SeriesLC && resonator.kind != StageKind::Capacitor) return std::nullopt;
-    Stage pair{StageKind::Pair, resonator.values};
-    pair.values.tankInductanceNh = tank.values.inductanceNh;
-    pair.values.tankLossOhms = tank.values.lossOhms;
-    pair.values.tankCapacitancePf = tank.values.capacitancePf;
-    return pair;
+    return pairof(resonator, tank);
 }
 
 // Two stages in parallel as one, if a kind holds them: capacitances add, a capacitor
 // across an inductor makes a tank; a series resonator and a tank (or an inductor) make a
 // Pair when pairs are allowed (inside a series arm, where a Pair is the two in parallel).
-std::optional<Stage> inparallel(const Stage& a, const Stage& b, bool allowPair) {
+std::optional<Stage> inparallel(const Stage& a, const Stage& b, bool allowPair, ArmMerging merging) {
     const auto across = [](StageKind kind) {
         return kind == StageKind::Capacitor || kind == StageKind::Inductor || kind == StageKind::ParallelLC;
     };
@@ -110,10 +144,12 @@ std::optional<Stage> inparallel(const Stage& a, const Stage& b, bool allowPair) 
         const bool aInductor = a.kind != StageKind::Capacitor;
         const bool bInductor = b.kind != StageKind::Capacitor;
         if (aInductor && bInductor) return std::nullopt;
+        if (merging == ArmMerging::PartsApart && a.capacitorPart >= 0 && b.capacitorPart >= 0) return std::nullopt;
         Stage sum = aInductor ? a : b;
         const Stage& other = aInductor ? b : a;
         sum.values.capacitancePf = sum.values.capacitancePf + other.values.capacitancePf;
         if (sum.kind == StageKind::Inductor) sum.kind = StageKind::ParallelLC;
+        joinparts(sum, aInductor ? a : b, other);
         return sum;
     }
     if (!allowPair) return std::nullopt;
@@ -123,73 +159,81 @@ std::optional<Stage> inparallel(const Stage& a, const Stage& b, bool allowPair) 
     const Stage& resonator = aResonator ? a : b;
     const Stage& tank = aResonator ? b : a;
     if (tank.kind != StageKind::ParallelLC && tank.kind != StageKind::Inductor) return std::nullopt;
-    Stage pair{StageKind::Pair, resonator.values};
-    pair.values.tankInductanceNh = tank.values.inductanceNh;
-    pair.values.tankLossOhms = tank.values.lossOhms;
-    pair.values.tankCapacitancePf = tank.values.capacitancePf;
-    return pair;
+    return pairof(resonator, tank);
 }
 
-// The network as one stage, or a SynthesisError naming its first part.
-Stage onestage(const PartNetwork& network);
+// Compiles networks into stages, numbering their parts in components() order.
+class Compiler {
+public:
+    explicit Compiler(ArmMerging merging) : merging_(merging) {}
 
-Stage joined(const PartNetwork& network, bool series) {
-    std::optional<Stage> sum;
-    for (const PartNetwork& member : network.members) {
-        const Stage stage = onestage(member);
-        if (!sum) {
-            sum = stage;
-            continue;
+    // The network as one stage, or a SynthesisError naming its first part.
+    Stage onestage(const PartNetwork& network) {
+        switch (network.joint) {
+            case PartNetwork::Joint::Part: return partstage(network.part, nextPart_++);
+            case PartNetwork::Joint::Series: return joined(network, true);
+            case PartNetwork::Joint::Parallel: break;
         }
-        sum = series ? inseries(*sum, stage, true) : inparallel(*sum, stage, true);
-        if (!sum) break;
+        return joined(network, false);
     }
-    if (!sum) {
-        const PartNetwork* first = &network;
-        while (first->joint != PartNetwork::Joint::Part && !first->members.empty()) first = &first->members.front();
-        throw SynthesisError("The branch of " + first->part.designator + " is beyond what the analysis can build");
-    }
-    return *sum;
-}
 
-Stage onestage(const PartNetwork& network) {
-    switch (network.joint) {
-        case PartNetwork::Joint::Part: return partstage(network.part);
-        case PartNetwork::Joint::Series: return joined(network, true);
-        case PartNetwork::Joint::Parallel: break;
+    // The stages whose immittances add up to the network's in an arm of this side: the
+    // members of a parallel network in a shunt arm, of a series network in a series arm.
+    void addstages(const PartNetwork& network, bool shunt, std::vector<Stage>& stages) {
+        const bool adds = network.joint == (shunt ? PartNetwork::Joint::Parallel : PartNetwork::Joint::Series);
+        if (!adds) {
+            stages.push_back(onestage(network));
+            return;
+        }
+        for (const PartNetwork& member : network.members) addstages(member, shunt, stages);
     }
-    return joined(network, false);
-}
 
-// The stages whose immittances add up to the network's in an arm of this side: the
-// members of a parallel network in a shunt arm, of a series network in a series arm.
-void addstages(const PartNetwork& network, bool shunt, std::vector<Stage>& stages) {
-    const bool adds = network.joint == (shunt ? PartNetwork::Joint::Parallel : PartNetwork::Joint::Series);
-    if (!adds) {
-        stages.push_back(onestage(network));
-        return;
-    }
-    for (const PartNetwork& member : network.members) addstages(member, shunt, stages);
-}
-
-// The arms of one run of stages of one side: each stage merged into the first arm before it
-// that takes it whole, else an arm of its own.
-void addrun(const std::vector<Stage>& run, bool shunt, std::vector<ChainArm>& arms) {
-    std::vector<Stage> merged;
-    for (const Stage& stage : run) {
-        bool taken = false;
-        for (Stage& arm : merged) {
-            const std::optional<Stage> sum = shunt ? inparallel(arm, stage, false) : inseries(arm, stage, false);
-            if (sum) {
-                arm = *sum;
-                taken = true;
-                break;
+    // The arms of one run of stages of one side: each stage merged into the first arm before
+    // it that takes it whole, else an arm of its own.
+    void addrun(const std::vector<Stage>& run, bool shunt, std::vector<ChainArm>& arms) const {
+        std::vector<Stage> merged;
+        for (const Stage& stage : run) {
+            bool taken = false;
+            for (Stage& arm : merged) {
+                const std::optional<Stage> sum =
+                    shunt ? inparallel(arm, stage, false, merging_) : inseries(arm, stage, false, merging_);
+                if (sum) {
+                    arm = *sum;
+                    taken = true;
+                    break;
+                }
             }
+            if (!taken) merged.push_back(stage);
         }
-        if (!taken) merged.push_back(stage);
+        for (const Stage& stage : merged) {
+            arms.push_back({stage.kind, shunt, stage.values, stage.capacitorPart, stage.inductorPart,
+                            stage.tankCapacitorPart, stage.tankInductorPart});
+        }
     }
-    for (const Stage& stage : merged) arms.push_back({stage.kind, shunt, stage.values});
-}
+
+private:
+    Stage joined(const PartNetwork& network, bool series) {
+        std::optional<Stage> sum;
+        for (const PartNetwork& member : network.members) {
+            const Stage stage = onestage(member);
+            if (!sum) {
+                sum = stage;
+                continue;
+            }
+            sum = series ? inseries(*sum, stage, true, merging_) : inparallel(*sum, stage, true, merging_);
+            if (!sum) break;
+        }
+        if (!sum) {
+            const PartNetwork* first = &network;
+            while (first->joint != PartNetwork::Joint::Part && !first->members.empty()) first = &first->members.front();
+            throw SynthesisError("The branch of " + first->part.designator + " is beyond what the analysis can build");
+        }
+        return *sum;
+    }
+
+    ArmMerging merging_;
+    int nextPart_ = 0;
+};
 
 }  // namespace
 
@@ -259,21 +303,23 @@ StageKind stagekind(BranchKind kind) {
     return StageKind::ParallelLC;
 }
 
-std::vector<ChainArm> chainarms(const CircuitModel& circuit) {
+std::vector<ChainArm> chainarms(const CircuitModel& circuit, ArmMerging merging) {
     // Runs of one side: a node's shunt stages (its node capacitance first, then its shunt
     // branches), then the series stages up to the next node.
+    Compiler compiler(merging);
     std::vector<ChainArm> arms;
     std::vector<Stage> run;
     bool runShunt = true;
     const auto flush = [&] {
-        addrun(run, runShunt, arms);
+        compiler.addrun(run, runShunt, arms);
         run.clear();
     };
     const auto node = [&] {
         if (circuit.nodeCapacitancePf == 0) return;
         if (!runShunt) flush();
         runShunt = true;
-        Stage capacitor{StageKind::Capacitor, {}};
+        Stage capacitor{};
+        capacitor.kind = StageKind::Capacitor;
         capacitor.values.capacitancePf = circuit.nodeCapacitancePf;
         run.push_back(capacitor);
     };
@@ -281,24 +327,29 @@ std::vector<ChainArm> chainarms(const CircuitModel& circuit) {
     for (const BuiltBranch& branch : circuit.branches) {
         if (branch.shunt != runShunt) flush();
         runShunt = branch.shunt;
-        addstages(branch.network, branch.shunt, run);
+        compiler.addstages(branch.network, branch.shunt, run);
         if (!branch.shunt) node();
     }
     flush();
     return arms;
 }
 
-std::vector<ChainArm> chainarms(const Ladder& ladder) {
-    if (ladder.parasitics && ladder.parasitics->any()) return chainarms(circuitmodel(ladder));
+std::vector<ChainArm> chainarms(const Ladder& ladder, ArmMerging merging) {
+    if (ladder.parasitics && ladder.parasitics->any()) return chainarms(circuitmodel(ladder), merging);
     // Ideal parts: one arm per branch, which is what the circuit compiles into (the tests
     // hold the two equal), without building the networks.
     std::vector<ChainArm> arms;
     arms.reserve(ladder.branches.size());
+    int part = 0;
     for (const Branch& branch : ladder.branches) {
-        ChainArm arm{stagekind(branch.kind), branch.shunt, {}};
+        ChainArm arm;
+        arm.kind = stagekind(branch.kind);
+        arm.shunt = branch.shunt;
         arm.values.inductanceNh = branch.inductanceNh;
         arm.values.lossOhms = branch.lossOhms;
         arm.values.capacitancePf = branch.capacitancePf;
+        if (branch.has(PartKind::Capacitor)) arm.capacitorPart = part++;
+        if (branch.has(PartKind::Inductor)) arm.inductorPart = part++;
         arms.push_back(arm);
     }
     return arms;

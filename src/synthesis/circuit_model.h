@@ -110,13 +110,31 @@ struct StageValues {
 // the line, a shunt arm its admittance to ground. Consecutive arms of one side add their
 // immittances, so a branch may compile into several arms: a tank with a lossy capacitor in
 // a shunt arm is the capacitor's series resonator and the inductor's tank, side by side.
+//
+// Each arm also names the parts whose values it holds, by their index in components()
+// order (-1: none): the capacitor and inductor of its own values and of a Pair's tank. A part
+// holds the value field of its kind (capacitancePf, inductanceNh, or the tank's) and its own
+// loss field: an inductor's loss, a capacitor's ESR where it has one.
 struct ChainArm {
     StageKind kind = StageKind::Capacitor;
     bool shunt = true;
     StageValues values;
+    int capacitorPart = -1;
+    int inductorPart = -1;
+    int tankCapacitorPart = -1;
+    int tankInductorPart = -1;
 
     bool operator==(const ChainArm&) const = default;
 };
+
+// How chainarms merges stages. Exact: every exact merge, the fewest arms (for evaluating
+// one circuit). PartsApart: no two parts' values or losses in one field, so that each part's
+// value can be drawn on its own (the tolerance engine): stages of two parts in series stay
+// two arms in a series arm and become a Pair inside a shunt arm (an inductor taken as a tank
+// without capacitance); fixed parasitics still merge (a Cp or a node's capacitance with a
+// capacitor across it), as long as at most one capacitor bought sits in one capacitance.
+// Without parasitics both give one arm per branch.
+enum class ArmMerging { Exact, PartsApart };
 
 // The stage kind of a branch kind (the four are stages of their own).
 StageKind stagekind(BranchKind kind);
@@ -134,9 +152,9 @@ StageKind stagekind(BranchKind kind);
 //
 // Throws SynthesisError when a network needs more than one Pair in one arm (two tanks in
 // series inside a shunt arm, say), which no branch of today's kinds does.
-std::vector<ChainArm> chainarms(const CircuitModel& circuit);
+std::vector<ChainArm> chainarms(const CircuitModel& circuit, ArmMerging merging = ArmMerging::Exact);
 
-// chainarms(circuitmodel(ladder)).
-std::vector<ChainArm> chainarms(const Ladder& ladder);
+// chainarms(circuitmodel(ladder), merging).
+std::vector<ChainArm> chainarms(const Ladder& ladder, ArmMerging merging = ArmMerging::Exact);
 
 }  // namespace tarvo

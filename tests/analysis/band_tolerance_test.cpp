@@ -48,6 +48,7 @@ struct BandEngineRow {
     MaskEntries entries;
     double percent;
     std::int64_t trials;
+    std::optional<ParasiticModel> parasitics = std::nullopt;  // the parts as built
 };
 
 void PrintTo(const BandEngineRow& row, std::ostream* out) { *out << row.name; }
@@ -65,6 +66,15 @@ const BandEngineRow kRows[] = {
      {ESeries::E24, ESeries::E12}, MaskEntries{{}, {}, {}, {}, 8}, 2, 64},
     {"chebyshev_5_band_stop", FilterRequest{{Family::Chebyshev, 5, 0.25L, 0}, {kStop, 50, true, 250.0L}}, {}, {}, 3, 64},
     {"tank_low_pass_mixed_arms", std::nullopt, {}, MaskEntries{8, 3, 22, 10, {}}, 3, 96},
+    // Real parts, every parasitic fixed while the values are drawn: the band pass's shunt
+    // tanks become two arms each and its series resonators two, the band stop's shunt
+    // resonators and series tanks Pairs, the coupled design's series capacitors resonators.
+    {"chebyshev_3_band_pass_chip_parts", FilterRequest{{Family::Chebyshev, 3, 0.1L, 0}, {kPass, 50, true, 250.0L}}, {},
+     {}, 2, 64, ParasiticModel{300.0L, 1.5, 0.8, 2}},
+    {"chebyshev_5_band_stop_chip_parts", FilterRequest{{Family::Chebyshev, 5, 0.25L, 0}, {kStop, 50, true, 250.0L}},
+     {}, {}, 3, 48, ParasiticModel{300.0L, 1, 0.3, 1}},
+    {"tank_low_pass_cp_and_nodes", std::nullopt, {}, MaskEntries{8, 3, 22, 10, {}}, 3, 64,
+     ParasiticModel{{}, {}, 1.5, 5}},
     // Coupled resonators: shunt tanks of one inductor between series capacitors.
     {"chebyshev_4_coupled_band_pass_e24",
      FilterRequest{{Family::Chebyshev, 4, 0.1L, 0}, {kNarrowPass, 50, true, 250.0L}, Topology::Coupled},
@@ -77,7 +87,9 @@ protected:
         return GetParam().request ? synthesizefilter(*GetParam().request).ladder : tanklowpass();
     }
     Ladder nominal() const {
-        return GetParam().series.anychosen() ? standardladder(ideal(), GetParam().series) : ideal();
+        Ladder ladder = GetParam().series.anychosen() ? standardladder(ideal(), GetParam().series) : ideal();
+        ladder.parasitics = GetParam().parasitics;
+        return ladder;
     }
     RequirementMask mask() const { return *defaultmask(ideal(), GetParam().entries); }
     ToleranceSettings settings() const {

@@ -1,11 +1,10 @@
 // Absorbed parasitics: the designs as built with the values to buy against their ideal
 // response, the exact merges against their formulas, the refusals, and the as-built chain's
-// derivatives against differences of its own values.
+// S21 and derivatives.
 //
-// The response as built is measured here by a model of its own: each part's impedance in SI
-// units in complex long double, each arm and node a 2×2 chain (ABCD) matrix multiplied from
-// the source to the load, S21 = 2·√(Rs·Rl)/(A·Rl + B + C·Rs·Rl + D·Rs). It shares no code
-// with built_chain, which the fit runs on.
+// The response as built is measured by the response evaluator with the model on
+// (LadderResponse through the circuit model's compiled arms), which shares no code with
+// built_chain, the chain the fit runs on.
 #include "analysis/parasitic_absorb.h"
 
 #include <gtest/gtest.h>
@@ -13,89 +12,50 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/buildability.h"
 #include "analysis/filter_design.h"
+#include "analysis/ladder_response.h"
 #include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
 
-using Complex = std::complex<long double>;
-
-struct Chain {
-    Complex a = 1, b = 0, c = 0, d = 1;
-};
-
-Chain times(const Chain& x, const Chain& y) {
-    return {x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c, x.c * y.b + x.d * y.d};
-}
-
-// |S21|² in dB of the ladder as built from lossless parts with these parasitics.
-long double builtgaindb(const Ladder& ladder, const ReactiveParasitics& p, long double frequencyMhz) {
-    const long double omega = 2 * std::numbers::pi_v<long double> * frequencyMhz * 1e6L;
-    const Complex j(0, 1);
-    const auto capacitor = [&](long double pf) {
-        return 1.0L / (j * omega * pf * 1e-12L) + j * omega * static_cast<long double>(p.capacitorEslNh) * 1e-9L;
-    };
-    const auto inductor = [&](long double nh) {
-        return 1.0L / (1.0L / (j * omega * nh * 1e-9L) + j * omega * static_cast<long double>(p.inductorParallelPf) * 1e-12L);
-    };
-    const Chain node{1, 0, j * omega * static_cast<long double>(p.nodePf) * 1e-12L, 1};
-    // From the load: its port's node, then each arm, a series arm followed by its junction.
-    std::vector<Chain> fromLoad{node};
-    for (const Branch& branch : ladder.branches) {
-        Complex z;
-        switch (branch.kind) {
-            case BranchKind::Capacitor: z = capacitor(branch.capacitancePf); break;
-            case BranchKind::Inductor: z = inductor(branch.inductanceNh); break;
-            case BranchKind::SeriesLC: z = capacitor(branch.capacitancePf) + inductor(branch.inductanceNh); break;
-            case BranchKind::ParallelLC:
-                z = 1.0L / (1.0L / capacitor(branch.capacitancePf) + 1.0L / inductor(branch.inductanceNh));
-                break;
-        }
-        if (branch.shunt) {
-            fromLoad.push_back({1, 0, 1.0L / z, 1});
-        } else {
-            fromLoad.push_back({1, z, 0, 1});
-            fromLoad.push_back(node);
-        }
-    }
-    Chain total;
-    for (auto it = fromLoad.rbegin(); it != fromLoad.rend(); ++it) total = times(total, *it);
-    const long double rs = ladder.sourceOhms;
-    const long double rl = ladder.loadOhms;
-    const Complex s21 = 2 * std::sqrt(rs * rl) / (total.a * rl + total.b + total.c * rs * rl + total.d * rs);
-    return 10 * std::log10(std::norm(s21));
+// The ladder with this model, or ideal parts with none.
+Ladder withmodel(Ladder ladder, std::optional<ParasiticModel> model) {
+    ladder.parasitics = model;
+    return ladder;
 }
 
 constexpr long double kHalfPowerDb = -3.0102999566398119521L;
 
 // The frequency between passing and stopping where the gain crosses −3.0103 dB.
-long double halfpowermhz(const Ladder& ladder, const ReactiveParasitics& p, long double passing,
-                         long double stopping) {
+long double halfpowermhz(const LadderResponse& response, long double passing, long double stopping) {
     for (int step = 0; step < 200; ++step) {
         const long double middle = (passing + stopping) / 2;
-        (builtgaindb(ladder, p, middle) > kHalfPowerDb ? passing : stopping) = middle;
+        (response.at(static_cast<double>(middle)).s21Db > kHalfPowerDb ? passing : stopping) = middle;
     }
     return (passing + stopping) / 2;
 }
 
-// The 3 dB cutoff, or the two edges, of the ladder as built.
-std::vector<long double> halfpowerpoints(const Ladder& ladder, const ReactiveParasitics& p) {
+// The 3 dB cutoff, or the two edges, of the ladder as it carries its parasitics.
+std::vector<long double> halfpowerpoints(const Ladder& ladder) {
+    const LadderResponse response(ladder);
     const long double fc = ladder.cutoffMhz;
     const long double f1 = ladder.edges.lowerMhz;
     const long double f2 = ladder.edges.upperMhz;
     const long double centre = std::sqrt(f1 * f2);
     switch (ladder.band) {
-        case BandType::LowPass: return {halfpowermhz(ladder, p, fc / 2, fc * 1.5L)};
-        case BandType::HighPass: return {halfpowermhz(ladder, p, fc * 2, fc / 2)};
-        case BandType::BandPass: return {halfpowermhz(ladder, p, centre, f1 / 2), halfpowermhz(ladder, p, centre, f2 * 1.5L)};
+        case BandType::LowPass: return {halfpowermhz(response, fc / 2, fc * 1.5L)};
+        case BandType::HighPass: return {halfpowermhz(response, fc * 2, fc / 2)};
+        case BandType::BandPass:
+            return {halfpowermhz(response, centre, f1 / 2), halfpowermhz(response, centre, f2 * 1.5L)};
         case BandType::BandStop: break;
     }
-    return {halfpowermhz(ladder, p, f1 / 2, centre), halfpowermhz(ladder, p, f2 * 1.5L, centre)};
+    return {halfpowermhz(response, f1 / 2, centre), halfpowermhz(response, f2 * 1.5L, centre)};
 }
 
 // The passband of the ideal design (to its ripple edges; the 3 dB points of a family without
@@ -111,12 +71,12 @@ std::vector<std::pair<long double, long double>> passband(const Ladder& ladder) 
     return {{0.01L * ladder.rippleEdges.lowerMhz, ladder.rippleEdges.lowerMhz}, {ladder.rippleEdges.upperMhz, top}};
 }
 
-const ReactiveParasitics kChipParts{0.4, 0.1, 0.15};  // ESL 0.4 nH, Cp 0.1 pF, 0.15 pF pads
+const ParasiticModel kChipParts{std::nullopt, 0.4, 0.1, 0.15};  // ESL 0.4 nH, Cp 0.1 pF, 0.15 pF pads
 
 struct GoalRow {
     const char* name;
     FilterRequest request;
-    ReactiveParasitics parasitics = kChipParts;
+    ParasiticModel parasitics = kChipParts;
 };
 
 void PrintTo(const GoalRow& row, std::ostream* out) { *out << row.name; }
@@ -150,6 +110,8 @@ const GoalRow kGoals[] = {
      {{Family::Legendre, 4, 0, 0}, {{BandType::HighPass, 200, {}}, 50, false, std::nullopt}}},
     {"chebyshev_3_0p1dB_band_stop_400_to_500MHz", band(BandType::BandStop, Family::Chebyshev, 3, 0.1L, {400, 500})},
     {"butterworth_3_band_pass_200_to_300MHz", band(BandType::BandPass, Family::Butterworth, 3, 0, {200, 300})},
+    {"legendre_9_band_pass_250_to_350MHz_series_first",
+     band(BandType::BandPass, Family::Legendre, 9, 0, {250, 350}, false)},
     {"coupled_chebyshev_5_0p1dB_band_pass_144_to_146MHz", coupled(Family::Chebyshev, 5, 0.1L, {144, 146})},
     {"coupled_butterworth_3_band_pass_400_to_500MHz", coupled(Family::Butterworth, 3, 0, {400, 500})},
 };
@@ -162,20 +124,21 @@ class AbsorbedDesign : public ::testing::TestWithParam<GoalRow> {};
 TEST_P(AbsorbedDesign, MeetsItsIdealAsBuilt) {
     const GoalRow& row = GetParam();
     const Ladder ideal = synthesizefilter(row.request).ladder;
-    const ReactiveParasitics& p = row.parasitics;
+    const ParasiticModel& p = row.parasitics;
     const double workingMhz = highestworkingfrequencymhz(ideal);
     for (const ComponentPlace& place : components(ideal)) {  // the goal's premise holds
         const long double value = componentvalue(ideal, place);
-        const long double parasitic = place.part == PartKind::Capacitor ? p.capacitorEslNh : p.inductorParallelPf;
+        const long double parasitic = place.part == PartKind::Capacitor ? *p.capacitorEslNh : *p.inductorCpPf;
         const long double resonanceMhz =
             1 / (2 * std::numbers::pi_v<long double> * std::sqrt(value * parasitic * 1e-21L)) / 1e6L;
         ASSERT_GE(resonanceMhz, 3 * workingMhz) << designator(place);
     }
 
     const Ladder bought = absorbparasitics(ideal, p);
-    const std::vector<long double> entered = halfpowerpoints(ideal, {});
-    const std::vector<long double> unabsorbed = halfpowerpoints(ideal, p);
-    const std::vector<long double> built = halfpowerpoints(bought, p);
+    ASSERT_EQ(bought.parasitics, p);
+    const std::vector<long double> entered = halfpowerpoints(ideal);
+    const std::vector<long double> unabsorbed = halfpowerpoints(withmodel(ideal, p));
+    const std::vector<long double> built = halfpowerpoints(bought);
     const std::vector<double> enteredMhz = ideal.band == BandType::LowPass || ideal.band == BandType::HighPass
                                                ? std::vector<double>{ideal.cutoffMhz}
                                                : std::vector<double>{ideal.edges.lowerMhz, ideal.edges.upperMhz};
@@ -183,14 +146,16 @@ TEST_P(AbsorbedDesign, MeetsItsIdealAsBuilt) {
         EXPECT_NEAR(entered[k], enteredMhz[k], 1e-6 * enteredMhz[k]);  // the ideal is what was entered
         EXPECT_NEAR(built[k], enteredMhz[k], 0.003 * enteredMhz[k]) << "un-absorbed " << unabsorbed[k] << " MHz";
     }
-    long double worstDb = 0;
+    const LadderResponse idealResponse(ideal);
+    const LadderResponse builtResponse(bought);
+    double worstDb = 0;
     for (const auto& [low, high] : passband(ideal)) {
         for (int k = 0; k <= 400; ++k) {
-            const long double f = low + (high - low) * k / 400;
-            worstDb = std::max(worstDb, std::fabs(builtgaindb(bought, p, f) - builtgaindb(ideal, {}, f)));
+            const double f = static_cast<double>(low + (high - low) * k / 400);
+            worstDb = std::max(worstDb, std::fabs(builtResponse.at(f).s21Db - idealResponse.at(f).s21Db));
         }
     }
-    EXPECT_LE(worstDb, 0.1L);
+    EXPECT_LE(worstDb, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, AbsorbedDesign, ::testing::ValuesIn(kGoals),
@@ -200,14 +165,14 @@ TEST(AbsorbParasitics, ChebyshevAt900MhzCutsOffNear837MhzUnabsorbed) {
     // The figure the need for absorbing was first seen with: ESL 0.4 nH, Cp 0.1 pF and
     // 0.15 pF pads take a 7th-order 0.1 dB Chebyshev's 900 MHz cutoff to about 837 MHz.
     const Ladder ideal = synthesizefilter(kGoals[0].request).ladder;
-    EXPECT_NEAR(halfpowerpoints(ideal, kChipParts)[0], 837, 2);
+    EXPECT_NEAR(halfpowerpoints(withmodel(ideal, kChipParts))[0], 837, 2);
 }
 
 // Where every parasitic merges into a part of its kind, the values are the formulas'.
 TEST(AbsorbParasitics, MergesExactlyIntoPartsOfTheirKind) {
     // Node capacitance only, a shunt capacitor at every node: C − C_node, the inductors kept.
     const Ladder chebyshev = synthesizefilter(kGoals[0].request).ladder;
-    const Ladder nodes = absorbparasitics(chebyshev, {0, 0, 0.15});
+    const Ladder nodes = absorbparasitics(chebyshev, {std::nullopt, std::nullopt, std::nullopt, 0.15});
     for (std::size_t b = 0; b < chebyshev.branches.size(); ++b) {
         const Branch& ideal = chebyshev.branches[b];
         if (ideal.kind == BranchKind::Capacitor) {
@@ -219,7 +184,7 @@ TEST(AbsorbParasitics, MergesExactlyIntoPartsOfTheirKind) {
     // An odd elliptic low pass, shunt first, holds its inductors in series tanks: Cp into the
     // tank's capacitor, and the nodes into the shunt capacitors.
     const Ladder elliptic = synthesizefilter(kGoals[5].request).ladder;
-    const Ladder tanks = absorbparasitics(elliptic, {0, 0.1, 0.15});
+    const Ladder tanks = absorbparasitics(elliptic, {std::nullopt, std::nullopt, 0.1, 0.15});
     for (std::size_t b = 0; b < elliptic.branches.size(); ++b) {
         const Branch& ideal = elliptic.branches[b];
         const Branch& bought = tanks.branches[b];
@@ -229,12 +194,15 @@ TEST(AbsorbParasitics, MergesExactlyIntoPartsOfTheirKind) {
     }
     // Nothing to absorb: the ideal values.
     EXPECT_EQ(absorbparasitics(chebyshev, {}), chebyshev);
+    // The capacitors' Q alone: no value makes up for a loss.
+    EXPECT_EQ(absorbparasitics(chebyshev, {500.0L, std::nullopt, std::nullopt, std::nullopt}).branches,
+              chebyshev.branches);
 }
 
 struct RefusalRow {
     const char* name;
     FilterRequest request;
-    ReactiveParasitics parasitics;
+    ParasiticModel parasitics;
     const char* designator;
     const char* words;
 };
@@ -242,13 +210,13 @@ struct RefusalRow {
 void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
 
 const RefusalRow kRefusals[] = {
-    {"shunt_capacitor_smaller_than_its_node", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900), {0, 0, 5}, "C1",
+    {"shunt_capacitor_smaller_than_its_node", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900), {std::nullopt, std::nullopt, std::nullopt, 5.0}, "C1",
      "of its node's capacitance"},
-    {"inductor_resonating_below_the_cutoff", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900), {0, 3, 0}, "L2",
+    {"inductor_resonating_below_the_cutoff", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900), {std::nullopt, std::nullopt, 3.0, std::nullopt}, "L2",
      "self-resonates at"},
-    {"capacitor_resonating_below_the_cutoff", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900), {20, 0, 0}, "C1",
+    {"capacitor_resonating_below_the_cutoff", lowpass(Family::Chebyshev, 7, 0.1L, 0, 900), {std::nullopt, 20.0, std::nullopt, std::nullopt}, "C1",
      "self-resonates at"},
-    {"tank_capacitor_smaller_than_its_cp", lowpass(Family::Elliptic, 5, 0.1L, 50, 500), {0, 1.0, 0}, "C2",
+    {"tank_capacitor_smaller_than_its_cp", lowpass(Family::Elliptic, 5, 0.1L, 50, 500), {std::nullopt, std::nullopt, 1.0, std::nullopt}, "C2",
      "of its inductor's Cp"},
 };
 
@@ -266,8 +234,9 @@ TEST_P(AbsorbRefusal, NamesTheBranchThatCannotAbsorb) {
 INSTANTIATE_TEST_SUITE_P(Parasitics, AbsorbRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The as-built chain against the model above, and its derivative by each value against a
-// central difference of its S21, on a ladder with every branch kind in both arms.
+// The as-built chain against the response evaluator with the model on, and its derivative by
+// each value against a central difference of its S21, on a ladder with every branch kind in
+// both arms.
 TEST(BuiltChain, DerivativesMatchDifferences) {
     Ladder ladder;
     ladder.sourceOhms = 50;
@@ -276,14 +245,16 @@ TEST(BuiltChain, DerivativesMatchDifferences) {
                        {BranchKind::SeriesLC, true, 5, 30, 0},    {BranchKind::Inductor, false, 0, 40, 0},
                        {BranchKind::ParallelLC, true, 8, 15, 0},  {BranchKind::SeriesLC, false, 2, 60, 0},
                        {BranchKind::Inductor, true, 0, 25, 0},    {BranchKind::Capacitor, false, 6, 0, 0}};
-    const BuiltChain chain(ladder, kChipParts);
+    const BuiltChain chain(ladder, reactiveparasitics(kChipParts));
+    const LadderResponse asBuilt(withmodel(ladder, kChipParts));
     std::vector<double> values;
     for (const ComponentPlace& place : components(ladder)) values.push_back(componentvalue(ladder, place));
     for (const double frequencyMhz : {50.0, 180.0, 420.0}) {
         const BuiltPoint point = chain.withslopes(values, frequencyMhz);
         ASSERT_EQ(point.slopes.size(), values.size());
         EXPECT_EQ(point.s21, chain.s21(values, frequencyMhz));
-        EXPECT_NEAR(10 * std::log10(std::norm(point.s21)), builtgaindb(ladder, kChipParts, frequencyMhz), 1e-9);
+        EXPECT_NEAR(20 * std::log10(std::abs(point.s21)), asBuilt.at(frequencyMhz).s21Db, 1e-9);
+        EXPECT_NEAR(std::arg(point.s21) * 180 / std::numbers::pi, asBuilt.at(frequencyMhz).s21Degrees, 1e-7);
         for (std::size_t k = 0; k < values.size(); ++k) {
             const double step = 1e-6 * values[k];
             std::vector<double> up = values, down = values;

@@ -86,6 +86,7 @@ struct EngineRow {
     double capacitorPercent;
     double inductorPercent;
     std::int64_t trials;
+    std::optional<ParasiticModel> parasitics = std::nullopt;  // the parts as built
 };
 
 void PrintTo(const EngineRow& row, std::ostream* out) {
@@ -105,13 +106,22 @@ const EngineRow kEngine[] = {
      stopedgeat(13), ToleranceDistribution::Uniform, 20, 20, 24},
     {"chebyshev_3_one_decibel_tight_stop_edge", {"c3", "3", "1", true, true, 50.0L}, {},
      stopedgeat(10.5), ToleranceDistribution::Gaussian, 3, 3, 96},
+    // Real parts at 10 MHz (self-resonances near 100 MHz), the parasitics fixed, the values
+    // drawn: shunt capacitors as resonators beside their node's capacitance, series
+    // inductors as tanks; in the high pass series capacitors and shunt tanks.
+    {"chebyshev_7_low_pass_every_parasitic", {"c7", "7", "0.1", true, true, 250.0L}, {}, {},
+     ToleranceDistribution::Uniform, 5, 5, 64, ParasiticModel{200.0L, 5, 2, 10}},
+    {"chebyshev_5_series_first_high_pass_every_parasitic", {"c5", "5", "0.5", false, false, 100.0L}, {},
+     returnlossat(8), ToleranceDistribution::Gaussian, 5, 5, 64, ParasiticModel{200.0L, 5, 2, 10}},
 };
 
 class EngineFigures : public ::testing::TestWithParam<EngineRow> {
 protected:
     Ladder nominal() const {
         const Ladder ideal = designedladder(GetParam().design);
-        return GetParam().series.anychosen() ? standardladder(ideal, GetParam().series) : ideal;
+        Ladder ladder = GetParam().series.anychosen() ? standardladder(ideal, GetParam().series) : ideal;
+        ladder.parasitics = GetParam().parasitics;
+        return ladder;
     }
     RequirementMask mask() const { return *defaultmask(designedladder(GetParam().design), GetParam().entries); }
     ToleranceSettings settings() const {
@@ -183,6 +193,28 @@ TEST_P(EngineFigures, AreTheSameInEveryVectorWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Designs, EngineFigures, ::testing::ValuesIn(kEngine),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With parasitics and tolerances near zero, every trial has the single design's figures as
+// built (measuremask of the nominal ladder with its parasitics), which are not the figures
+// of the same values without them.
+TEST(ToleranceWithParasitics, NearZeroTolerancesGiveTheSingleDesignsFigures) {
+    Ladder ladder = sevenelementladder();
+    ladder.parasitics = ParasiticModel{200.0L, 5, 2, 10};
+    const RequirementMask m = *defaultmask(ladder, stopedgeat(14));
+    const MaskFigures single = measuremask(ladder, m);
+    const MaskFigures withoutParasitics = measuremask(sevenelementladder(), m);
+    EXPECT_GT(std::fabs(single.passbandLossDb - withoutParasitics.passbandLossDb) +
+                  std::fabs(single.stopbandAttenuationDb - withoutParasitics.stopbandAttenuationDb),
+              0.1);
+    const ToleranceResult result = runtolerance(ladder, m, settingsof(1e-9, 1e-9, 16), smallspan(ladder));
+    for (const TrialOutcome& outcome : result.trials) {
+        EXPECT_NEAR(outcome.figures.passbandLossDb, single.passbandLossDb, kFigureToleranceDb);
+        EXPECT_NEAR(outcome.figures.stopbandAttenuationDb, single.stopbandAttenuationDb, kFigureToleranceDb);
+        EXPECT_NEAR(outcome.figures.returnLossMinDb, single.returnLossMinDb, kFigureToleranceDb);
+        ASSERT_TRUE(outcome.figures.cutoff3dbMhz && single.cutoff3dbMhz);
+        EXPECT_NEAR(*outcome.figures.cutoff3dbMhz, *single.cutoff3dbMhz, kCutoffRelativeTolerance * *single.cutoff3dbMhz);
+    }
+}
 
 // With no tolerance every trial is the nominal ladder: the yield is exactly 1 or 0, every
 // figure's spread is the nominal figure, and so is every part's yield at half tolerance.

@@ -93,7 +93,7 @@ TEST(CliJson, SuccessfulRunReportsNullErrorAndTheSavedPath) {
     for (const auto& item : ordered.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit7", "Memo1",
                                               "Memo2", "error", "saved", "response", "spice", "touchstone",
-                                              "bom", "design", "warnings", "ladder", "mask"}));
+                                              "bom", "design", "warnings", "parasitics", "ladder", "mask"}));
 }
 
 // A field text from the command line need not be UTF-8; the report stays valid JSON.

@@ -211,6 +211,8 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
         {"--monte-carlo", "TRIALS"}, {"--c-tol", "PCT"},   {"--l-tol", "PCT"},
         {"--distribution", "NAME"}, {"--seed", "S"},        {"--threads", "N"},
         {"--trials-csv", "FILE"},
+        {"--c-q", "Q"},        {"--c-esl-nh", "NH"},       {"--l-cp-pf", "PF"},
+        {"--node-pf", "PF"},   {"--preset", "NAME"},       {"--absorb", ""},
     };
     for (const auto& [name, value] : synopsis) {
         const std::string shown = value.empty() ? name : name + " " + value;
@@ -225,6 +227,9 @@ TEST(CliCommandLineHelp, ExplainsEveryOptionItAccepts) {
                                name == "--distribution" || name == "--seed" || name == "--threads" ||
                                name == "--trials-csv";
         if (tolerance) arguments.insert(arguments.begin(), {"--monte-carlo", "1", "--c-tol", "1", "--l-tol", "1"});
+        // A preset is named, and --absorb comes with something to absorb.
+        if (name == "--preset") arguments.back() = "Wire-wound 0805 chip inductor (10 nH)";
+        if (name == "--absorb") arguments.insert(arguments.end(), {"--node-pf", "0.1"});
         EXPECT_NO_THROW(parsecommandline(arguments)) << shown;
     }
 }

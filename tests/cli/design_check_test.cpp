@@ -112,7 +112,7 @@ TEST_P(CliStandardLadder, ListsEachElementWithItsStandardValue) {
         SCOPED_TRACE("element " + std::to_string(i + 1));
         std::vector<std::string> keys;
         for (const auto& item : row.items()) keys.push_back(item.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"k", "part", "conn", "branch", "ideal", "standard", "error_pct"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"k", "designator", "part", "conn", "branch", "ideal", "built", "standard", "error_pct"}));
         EXPECT_EQ(row["branch"], std::string(parts[i].part) == "cap" ? "C" : "L");
         EXPECT_EQ(row["k"], i + 1);
         EXPECT_EQ(row["part"], parts[i].part);
@@ -143,7 +143,7 @@ TEST(CliStandardLadderReport, AddsItsKeysAfterTheWindowsAndChangesNone) {
     for (const auto& item : checked.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit7", "Memo1",
                                               "Memo2", "error", "saved", "response", "spice", "touchstone", "bom", "design",
-                                              "warnings", "ladder", "mask", "suggested_n"}));
+                                              "warnings", "parasitics", "ladder", "mask", "suggested_n"}));
     for (const char* key : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit7", "Memo1", "Memo2", "error"}) {
         EXPECT_EQ(checked[key], plain[key]) << key;
     }

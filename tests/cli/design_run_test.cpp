@@ -157,10 +157,12 @@ TEST_P(CliDesignRunTable, LeavesTheWindowAsTheStepsMadeIt) {
     EXPECT_EQ(report["warnings"].is_null(), !run.filterDesigned);
     EXPECT_EQ(report["ladder"].is_null(), !run.filterDesigned);
     EXPECT_EQ(report["mask"].is_null(), !run.filterDesigned);
+    EXPECT_TRUE(report["parasitics"].is_null());  // no parts model given
     report.erase("design");
     report.erase("warnings");
     report.erase("ladder");
     report.erase("mask");
+    report.erase("parasitics");
     EXPECT_EQ(report.dump(1), expected.dump(1));
     EXPECT_EQ(run.errorBoxText, row.error);
     EXPECT_THAT(run.window.informationshown(), IsEmpty());
