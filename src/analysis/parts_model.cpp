@@ -8,13 +8,6 @@
 namespace tarvo {
 namespace {
 
-// What absorbing can make up for: the reactive figures (losses are set aside).
-ReactiveParasitics reactivefigures(const ParasiticModel& model) {
-    return {.capacitorEslNh = model.capacitorEslNh.value_or(0),
-            .inductorParallelPf = model.inductorCpPf.value_or(0),
-            .nodePf = model.nodeCapacitancePf.value_or(0)};
-}
-
 std::string joined(const std::vector<std::string>& pieces, const char* separator) {
     std::string text;
     for (const std::string& piece : pieces) text += (text.empty() ? "" : separator) + piece;
@@ -25,7 +18,7 @@ std::string joined(const std::vector<std::string>& pieces, const char* separator
 
 Ladder builtladder(const Ladder& ideal, const std::optional<PartsModel>& parts) {
     if (!parts) return ideal;
-    Ladder built = parts->absorbed ? absorbparasitics(ideal, reactivefigures(parts->parasitics)) : ideal;
+    Ladder built = parts->absorbed ? absorbparasitics(ideal, parts->parasitics) : ideal;
     built.parasitics = parts->parasitics;
     return built;
 }
