@@ -287,6 +287,27 @@ void checktolerance(const ToleranceSettings& settings, const std::string& file) 
     check("trials", [&](ToleranceSettings& s) { s.trials = settings.trials; });
 }
 
+void checkparts(const PartsModel& parts, const std::string& file) {
+    // Each figure alone, so that the message names its key.
+    const ParasiticModel& model = parts.parasitics;
+    const auto check = [&](const char* key, auto set) {
+        ParasiticModel alone;
+        set(alone);
+        try {
+            checkparasitics(alone);
+        } catch (const Error& error) {
+            throw DocumentError(file, std::string("parasitics.") + key, error.message());
+        }
+    };
+    check("c_q", [&](ParasiticModel& m) { m.capacitorQ = model.capacitorQ; });
+    check("c_esl_nh", [&](ParasiticModel& m) { m.capacitorEslNh = model.capacitorEslNh; });
+    check("l_cp_pf", [&](ParasiticModel& m) { m.inductorCpPf = model.inductorCpPf; });
+    check("node_pf", [&](ParasiticModel& m) { m.nodeCapacitancePf = model.nodeCapacitancePf; });
+    if (parts.absorbed && !model.any()) {
+        throw DocumentError(file, "parasitics.absorbed", "true with no parasitic to absorb");
+    }
+}
+
 void checkspanentries(const SpanEntries& span, const std::string& file) {
     if (span.points < 2 || span.points > kMaxSweepPoints) {
         throw DocumentError(file, "span.points", "must be from 2 to " + std::to_string(kMaxSweepPoints) + ", not " +
@@ -449,6 +470,17 @@ SpanEntries readspan(Section& span) {
     return entries;
 }
 
+PartsModel readparts(Section& parasitics) {
+    PartsModel parts;
+    ParasiticModel& model = parts.parasitics;
+    if (const std::optional<double> q = parasitics.optionalnumber("c_q")) model.capacitorQ = *q;
+    model.capacitorEslNh = parasitics.optionalnumber("c_esl_nh");
+    model.inductorCpPf = parasitics.optionalnumber("l_cp_pf");
+    model.nodeCapacitancePf = parasitics.optionalnumber("node_pf");
+    if (const json* absorbed = parasitics.given("absorbed")) parts.absorbed = parasitics.flag("absorbed", *absorbed);
+    return parts;
+}
+
 void checkversion(Section& top) {
     const json& format = top.need("format");
     if (!format.is_string() || format.get<std::string>() != kDesignDocumentFormat) {
@@ -529,6 +561,19 @@ json tolerancejson(const std::optional<ToleranceSettings>& tolerance, const json
     return object;
 }
 
+json partsjson(const std::optional<PartsModel>& parts, const json& kept) {
+    if (!parts) return nullptr;
+    const ParasiticModel& model = parts->parasitics;
+    json object = json::object();
+    object["c_q"] = model.capacitorQ ? json(static_cast<double>(*model.capacitorQ)) : json(nullptr);
+    object["c_esl_nh"] = ornull(model.capacitorEslNh);
+    object["l_cp_pf"] = ornull(model.inductorCpPf);
+    object["node_pf"] = ornull(model.nodeCapacitancePf);
+    object["absorbed"] = parts->absorbed;
+    appendkept(object, kept);
+    return object;
+}
+
 }  // namespace
 
 FilterRequest startupdesignrequest() {
@@ -597,6 +642,12 @@ DesignDocument parsedesigndocument(const std::string& text, const std::string& n
         document.kept.span = section.rest();
         checkspanentries(document.span, name);
     }
+    if (const json* object = sectionobject(top, "parasitics", false)) {
+        Section section(name, "parasitics", *object);
+        document.parts = readparts(section);
+        document.kept.parasitics = section.rest();
+        checkparts(*document.parts, name);
+    }
     document.kept.document = top.rest();
     return document;
 }
@@ -638,6 +689,7 @@ void checkdesigndocument(const DesignDocument& document, const std::string& name
     if (document.mask) checkmaskentries(*document.mask, document.request.ladder.band.band, name);
     if (document.tolerance) checktolerance(*document.tolerance, name);
     checkspanentries(document.span, name);
+    if (document.parts) checkparts(*document.parts, name);
 }
 
 std::string designdocumenttext(const DesignDocument& document, const std::string& name) {
@@ -660,6 +712,7 @@ std::string designdocumenttext(const DesignDocument& document, const std::string
     span["log"] = document.span.scale == FrequencyScale::Logarithmic;
     appendkept(span, document.kept.span);
     root["span"] = std::move(span);
+    root["parasitics"] = partsjson(document.parts, document.kept.parasitics);
     appendkept(root, document.kept.document);
     return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

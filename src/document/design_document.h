@@ -9,6 +9,7 @@
 #include "analysis/filter_design.h"
 #include "analysis/frequency_sweep.h"
 #include "analysis/mask_rules.h"
+#include "analysis/parts_model.h"
 #include "analysis/standard_values.h"
 #include "analysis/tolerance_analysis.h"
 #include "circuit/file_replacement.h"
@@ -47,6 +48,7 @@ struct KeptKeys {
     nlohmann::ordered_json standardValues = nlohmann::ordered_json::object();
     nlohmann::ordered_json tolerance = nlohmann::ordered_json::object();
     nlohmann::ordered_json span = nlohmann::ordered_json::object();
+    nlohmann::ordered_json parasitics = nlohmann::ordered_json::object();
 
     bool operator==(const KeptKeys&) const = default;
 };
@@ -55,8 +57,8 @@ struct KeptKeys {
 // at 10 MHz into 50 ohms, a shunt part next to the load, Q 250 (File > New's design).
 FilterRequest startupdesignrequest();
 
-// What a document holds. Later versions add a section each (the parasitic model, the source
-// resistance, the measurement); until then their keys are kept as unknown ones.
+// What a document holds. Later versions add a section each (the source resistance, the
+// measurement); until then their keys are kept as unknown ones.
 struct DesignDocument {
     // "design": the family, order, ripple, elliptic attenuation, band and its cutoff or
     // edges, load, first branch, Q (nothing: lossless), topology and resonator inductor.
@@ -74,6 +76,10 @@ struct DesignDocument {
     std::optional<ToleranceSettings> tolerance = std::nullopt;
     // "span"
     SpanEntries span = {};
+    // "parasitics": the parts' parasitic model, "c_q", "c_esl_nh", "l_cp_pf" and "node_pf"
+    // (each null when that parasitic is left out), and "absorbed", whether the values to buy
+    // absorb them; nothing (null): ideal parts. A figure is above 0; absorbing needs one.
+    std::optional<PartsModel> parts = std::nullopt;
     KeptKeys kept = {};
 
     bool operator==(const DesignDocument&) const = default;

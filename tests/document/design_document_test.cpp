@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temporary_folder.h"
+#include "support/thrown_message.h"
 
 namespace tarvo {
 namespace {
@@ -48,7 +49,8 @@ constexpr const char* kStartupDocument = R"({
     "stop_mhz": null,
     "points": 1001,
     "log": false
-  }
+  },
+  "parasitics": null
 }
 )";
 
@@ -105,6 +107,38 @@ TEST(DesignDocumentText, HandWrittenDocumentOpensToWhatItSays) {
     EXPECT_EQ(designdocumenttext(parsedesigndocument(written, "again.tarvo")), written);
 }
 
+// The parts model: each figure and "absorbed" read back as written, and a figure that is
+// not above 0, or absorbing with nothing to absorb, refused by its key.
+TEST(DesignDocumentText, ParasiticsSectionReadsBackAndRefusesByKey) {
+    DesignDocument document;
+    document.parts = PartsModel{{500.0L, 0.4, 0.1, 0.15}, true};
+    const std::string written = designdocumenttext(document);
+    EXPECT_NE(written.find(R"("parasitics": {
+    "c_q": 500.0,
+    "c_esl_nh": 0.4,
+    "l_cp_pf": 0.1,
+    "node_pf": 0.15,
+    "absorbed": true
+  })"), std::string::npos) << written;
+    EXPECT_EQ(parsedesigndocument(written, "parts.tarvo"), document);
+    const std::string top = R"({"format": "tarvo-design", "version": 1, "design": {"family": "bessel",
+      "band": "lowpass", "n": 4, "cutoff_mhz": 20, "load_ohms": 50, "q": 100}, "parasitics": )";
+    const struct {
+        const char* section;
+        const char* message;
+    } refused[] = {
+        {R"({"l_cp_pf": 0})", "parts.tarvo: parasitics.l_cp_pf: The inductor's parallel capacitance must be a number above 0"},
+        {R"({"c_q": -5})", "parts.tarvo: parasitics.c_q: The capacitor Q must be a number above 0"},
+        {R"({"absorbed": true})", "parts.tarvo: parasitics.absorbed: true with no parasitic to absorb"},
+    };
+    for (const auto& row : refused) {
+        EXPECT_EQ(testing::thrownmessage<DocumentError>(
+                      [&] { parsedesigndocument(top + row.section + "}", "parts.tarvo"); }),
+                  row.message)
+            << row.section;
+    }
+}
+
 TEST(DesignDocumentText, UnknownKeysAreWrittenAgain) {
     const std::string text = R"({"format": "tarvo-design", "version": 1,
       "parasitics": {"capacitor_esl_nh": 0.5},
@@ -113,7 +147,10 @@ TEST(DesignDocumentText, UnknownKeysAreWrittenAgain) {
       "span": {"points": 11, "marker_mhz": 12.5},
       "measurement": "bench/run1.s2p"})";
     const DesignDocument document = parsedesigndocument(text, "later.tarvo");
-    EXPECT_EQ(document.kept.document.dump(), R"({"parasitics":{"capacitor_esl_nh":0.5},"measurement":"bench/run1.s2p"})");
+    EXPECT_EQ(document.kept.document.dump(), R"({"measurement":"bench/run1.s2p"})");
+    // A known section keeps the keys inside it that this version does not know.
+    EXPECT_EQ(document.kept.parasitics.dump(), R"({"capacitor_esl_nh":0.5})");
+    EXPECT_EQ(document.parts, PartsModel{});
     EXPECT_EQ(document.kept.design.dump(), R"({"source_ohms":50,"notes":["from the bench",2]})");
     EXPECT_EQ(document.kept.span.dump(), R"({"marker_mhz":12.5})");
     const nlohmann::ordered_json written = nlohmann::ordered_json::parse(designdocumenttext(document));

@@ -53,7 +53,11 @@ FilterDesignerWindow& AnalysisWindows::filterdesigner() {
     if (!filterDesigner_) {
         filterDesigner_ = new FilterDesignerWindow(settings_, &mainWindow_);
         QObject::connect(filterDesigner_, &FilterDesignerWindow::designed, filterDesigner_,
-                         [this](const FilterDesign& design) { designchanged(design); });
+                         [this](const FilterDesign& design) {
+                             DesignInForce made(design);
+                             made.parts = filterDesigner_->designparts();
+                             designchanged(made);
+                         });
         if (design_) filterDesigner_->followdesign(*design_);
     }
     return *filterDesigner_;

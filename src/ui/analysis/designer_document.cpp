@@ -10,8 +10,11 @@ std::variant<DesignDocument, std::vector<FieldMessage>> documentof(const Designe
                                                                    const KeptKeys& kept) {
     auto request = requestfromentries(content.entries);
     if (auto* messages = std::get_if<std::vector<FieldMessage>>(&request)) return std::move(*messages);
+    auto parts = partsfromentries(content.entries);
+    if (auto* messages = std::get_if<std::vector<FieldMessage>>(&parts)) return std::move(*messages);
     DesignDocument document;
     document.request = std::get<FilterRequest>(request);
+    document.parts = std::get<std::optional<PartsModel>>(parts);
     const SharedChoices& choices = content.choices;
     if (choices.maskEntries != MaskEntries{}) document.mask = choices.maskEntries;
     document.standardValues = choices.series;
@@ -33,6 +36,15 @@ DesignerContent contentof(const DesignDocument& document) {
     content.choices.maskEntries = document.mask.value_or(MaskEntries{});
     content.choices.tolerance = document.tolerance;
     content.choices.span = spanchoiceof(document.span);
+    if (document.parts) {
+        const ParasiticModel& model = document.parts->parasitics;
+        const auto figure = [](const auto& value) { return value ? fieldtext(static_cast<double>(*value)) : std::string(); };
+        content.entries.capacitorQ = figure(model.capacitorQ);
+        content.entries.capacitorEslNh = figure(model.capacitorEslNh);
+        content.entries.inductorCpPf = figure(model.inductorCpPf);
+        content.entries.nodePf = figure(model.nodeCapacitancePf);
+        content.entries.absorb = document.parts->absorbed;
+    }
     // Not typed in the designer: the analysis windows' inductor series, as entries() reads it.
     content.entries.inductorSeries = content.choices.series.inductorSeries;
     return content;

@@ -20,7 +20,8 @@ struct DesignerContent {
     bool operator==(const DesignerContent&) const = default;
 };
 
-// The document of `content`: the request its entries make (requestfromentries), the mask
+// The document of `content`: the request its entries make (requestfromentries), the parts
+// model (partsfromentries), the mask
 // entered (nothing while the whole mask follows the design), the series, the tolerance
 // analysis and the span; the unknown keys `kept` from the document it was opened from. The
 // messages beside the fields when the entries do not make a request.
@@ -28,7 +29,8 @@ std::variant<DesignDocument, std::vector<FieldMessage>> documentof(const Designe
                                                                    const KeptKeys& kept = {});
 
 // The content a document opens to: the start-up entries with those that ask for its request
-// (entriesof, with the coupled design's inductor when one was entered), and its choices.
+// (entriesof, with the coupled design's inductor when one was entered) and its parts model,
+// and its choices.
 // The fields its request does not read keep their start-up texts.
 DesignerContent contentof(const DesignDocument& document);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "synthesis/parasitic_model.h"
 #include "synthesis/synthesis_error.h"
 #include "text/checked_arithmetic.h"
 #include "text/decimal_separator.h"
@@ -129,6 +130,39 @@ std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     request.prototype.rippleDb = *ripple;
     request.prototype.stopbandDb = *stopband;
     return request;
+}
+
+std::variant<std::optional<PartsModel>, std::vector<FieldMessage>> partsfromentries(const DesignerEntries& entries) {
+    EntryReader read;
+    ParasiticModel model;
+    // Each figure alone through checkparasitics, so that its refusal stands beside its field.
+    const auto figure = [&read](DesignerField field, const std::string& typed, auto& into) {
+        if (typed.empty()) return;
+        const std::optional<double> value = read.real(field, typed);
+        if (!value) return;
+        ParasiticModel alone;  // any figure of the model: the rule is the same for each
+        alone.capacitorEslNh = *value;
+        try {
+            checkparasitics(alone);
+            into = *value;
+        } catch (const SynthesisError&) {
+            read.messages().push_back({field, "Must be a number above 0"});
+        }
+    };
+    figure(DesignerField::CapacitorQ, entries.capacitorQ, model.capacitorQ);
+    figure(DesignerField::CapacitorEsl, entries.capacitorEslNh, model.capacitorEslNh);
+    figure(DesignerField::InductorCp, entries.inductorCpPf, model.inductorCpPf);
+    figure(DesignerField::NodeCapacitance, entries.nodePf, model.nodeCapacitancePf);
+    if (!read.messages().empty()) return read.messages();
+    if (!model.any()) {
+        if (entries.absorb) {
+            return std::vector<FieldMessage>{
+                {DesignerField::Design, "Absorb parasitics needs a parasitic to absorb: a capacitor Q or ESL, an "
+                                        "inductor Cp or a node capacitance"}};
+        }
+        return std::optional<PartsModel>();
+    }
+    return std::optional<PartsModel>(PartsModel{model, entries.absorb});
 }
 
 std::vector<FieldMessage> failuremessages(const std::exception_ptr& failure) {

@@ -7,6 +7,7 @@
 
 #include "analysis/design_suggestions.h"
 #include "analysis/filter_design.h"
+#include "analysis/parts_model.h"
 
 namespace tarvo {
 
@@ -32,6 +33,13 @@ struct DesignerEntries {
     Topology topology = Topology::Classical;
     std::string resonatorNh;
     ESeries inductorSeries = ESeries::E12;  // not typed here: the analysis windows' inductor series
+    // The parts' parasitics (parasitic_model.h), each empty when that parasitic is left out,
+    // and whether the values to buy absorb them. All empty and no absorbing: ideal parts.
+    std::string capacitorQ;
+    std::string capacitorEslNh;
+    std::string inductorCpPf;
+    std::string nodePf;
+    bool absorb = false;
 
     bool operator==(const DesignerEntries&) const = default;
 };
@@ -50,6 +58,10 @@ enum class DesignerField {
     Load,
     InductorQ,
     ResonatorInductor,
+    CapacitorQ,
+    CapacitorEsl,
+    InductorCp,
+    NodeCapacitance,
     Design
 };
 
@@ -68,6 +80,12 @@ struct FieldMessage {
 // message beside its field.
 std::variant<FilterRequest, std::vector<FieldMessage>> requestfromentries(
     const DesignerEntries& entries);
+
+// The parts model the entries give: nothing when no parasitic figure is given and the
+// values do not absorb; each figure read as requestfromentries reads its numbers, and above
+// 0 (checkparasitics). A figure that does not read is a message beside its field; absorbing
+// with no figure to absorb, a message beside Design.
+std::variant<std::optional<PartsModel>, std::vector<FieldMessage>> partsfromentries(const DesignerEntries& entries);
 
 // The messages of a design that failed with `failure`, each beside the field whose entry it
 // is about; a refusal of the design as a whole (a design that departs from its

@@ -1,5 +1,6 @@
 #include "ui/analysis/filter_designer_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -27,6 +28,8 @@
 #include "text/errors.h"
 #include "text/number_text.h"
 #include "analysis/buildability.h"
+#include "synthesis/part_presets.h"
+#include "synthesis/synthesis_error.h"
 #include "ui/analysis/analysis_settings.h"
 #include "ui/analysis/figure_text.h"
 #include "ui/analysis/recent_documents.h"
@@ -53,7 +56,16 @@ constexpr std::array kBands{BandType::LowPass, BandType::HighPass, BandType::Ban
 // tables, in the unit that reads from 1 to 999.
 constexpr int kValueDigits = 7;
 
-enum Column { BranchColumn, ArmColumn, KindColumn, CapacitorColumn, InductorColumn, NotesColumn, ColumnCount };
+enum Column {
+    BranchColumn,
+    ArmColumn,
+    KindColumn,
+    CapacitorColumn,
+    InductorColumn,
+    BuyColumn,
+    NotesColumn,
+    ColumnCount
+};
 
 template <class Item, std::size_t Count>
 int indexof(const std::array<Item, Count>& items, Item item) {
@@ -71,6 +83,16 @@ QString parttext(const Ladder& ladder, std::size_t branch, PartKind part) {
     const ComponentPlace place{branch, part};
     return text(designator(place)) + QStringLiteral(" = ") +
            text(partvaluetext(componentvalue(ladder, place), baseunit(part), kValueDigits));
+}
+
+// The values to buy of a branch of the ladder as built: "C3 = 1.2 pF; L3 = 4.5 nH".
+QString buytext(const Ladder& built, std::size_t branch) {
+    QStringList parts;
+    for (PartKind part : {PartKind::Capacitor, PartKind::Inductor}) {
+        const QString value = parttext(built, branch, part);
+        if (!value.isEmpty()) parts << value;
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -284,13 +306,20 @@ void FilterDesignerWindow::createcontrols() {
     addfield(QStringLiteral("L&oad"), LoadEdit, QStringLiteral("\u03A9"), DesignerField::Load);
     fields->addWidget(createlabel(*this, QStringLiteral("Next to the load")), row, 0);
     fields->addWidget(armRow, row++, 1, 1, 3);
-    addfield(QStringLiteral("Inductor &Q"), InductorQEdit, {}, DesignerField::InductorQ);
     // Wider than the fields: it spans their column and the units', so that the fields keep
     // their width.
     fields->addWidget(createlabel(*this, QStringLiteral("Topolog&y"), TopologyBox), row, 0);
     fields->addWidget(TopologyBox, row++, 1, 1, 3, Qt::AlignLeft);
     addfield(QStringLiteral("Resonator inductor"), ResonatorEdit, QStringLiteral("nH"),
              DesignerField::ResonatorInductor);
+    fields->addWidget(createpartsgroup(), row++, 0, 1, 4);
+    // Tab walks the Parts group top to bottom, between the entries above and Design.
+    QWidget* previous = ResonatorEdit;
+    for (QWidget* next : std::initializer_list<QWidget*>{CapacitorQEdit, CapacitorEslEdit, InductorQEdit, InductorCpEdit,
+                                                         NodeEdit, PresetBox, AbsorbBox, DesignButton}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     DesignProgress = new QProgressBar(this);
     DesignProgress->setObjectName(QStringLiteral("DesignProgress"));
     DesignProgress->setRange(0, 0);  // a tuning has no count to show: busy
@@ -316,7 +345,10 @@ void FilterDesignerWindow::createcontrols() {
     BranchTable->setObjectName(QStringLiteral("BranchTable"));
     setupresulttable(*BranchTable,
                      {QStringLiteral("Branch"), QStringLiteral("Arm"), QStringLiteral("Kind"),
-                      QStringLiteral("Capacitor"), QStringLiteral("Inductor"), QStringLiteral("Notes")});
+                      QStringLiteral("Capacitor"), QStringLiteral("Inductor"), QStringLiteral("To buy"),
+                      QStringLiteral("Notes")});
+    // Only a design with a parts model has values to buy apart from the ideal ones.
+    BranchTable->setColumnHidden(BuyColumn, true);
     BranchTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     setcompactrows(*BranchTable);
     auto* result = new QWidget(this);
@@ -353,6 +385,66 @@ void FilterDesignerWindow::createcontrols() {
     }
 }
 
+QWidget* FilterDesignerWindow::createpartsgroup() {
+    const DesignerEntries start;
+    CapacitorQEdit = createfield("CapacitorQEdit", text(start.capacitorQ), DesignerField::CapacitorQ);
+    CapacitorQEdit->setToolTip(QStringLiteral(
+        "Q of every capacitor at the frequency where the inductor losses are set; empty: lossless capacitors"));
+    CapacitorEslEdit = createfield("CapacitorEslEdit", text(start.capacitorEslNh), DesignerField::CapacitorEsl);
+    CapacitorEslEdit->setToolTip(QStringLiteral("Series inductance (ESL) of every capacitor; empty: none"));
+    InductorCpEdit = createfield("InductorCpEdit", text(start.inductorCpPf), DesignerField::InductorCp);
+    InductorCpEdit->setToolTip(
+        QStringLiteral("Capacitance across every inductor, which makes it self-resonate; empty: none"));
+    NodeEdit = createfield("NodeEdit", text(start.nodePf), DesignerField::NodeCapacitance);
+    NodeEdit->setToolTip(QStringLiteral(
+        "The board's capacitance to ground at both ports and every junction of series arms; empty: none"));
+    QStringList presetNames{QStringLiteral("None")};
+    for (const PartPreset& preset : partpresets()) presetNames << text(std::string(preset.name));
+    PresetBox = createcombobox(*this, "PresetBox", presetNames);
+    PresetBox->setToolTip(QStringLiteral(
+        "Fills in the figures a maker's published table gives for that part; the other fields keep theirs"));
+    AbsorbBox = createcheckbox(*this, "AbsorbBox", QStringLiteral("Absorb parasitics"), start.absorb);
+    AbsorbBox->setToolTip(QStringLiteral(
+        "Adjust the values to buy so that the filter as built matches the ideal design"));
+
+    auto* content = new QWidget(this);
+    auto* grid = new QGridLayout(content);
+    int row = 0;
+    const auto addfield = [&](const QString& caption, QLineEdit* field, const QString& unit, DesignerField which) {
+        grid->addWidget(createlabel(*this, caption, field), row, 0);
+        grid->addWidget(field, row, 1);
+        if (!unit.isEmpty()) grid->addWidget(createlabel(*this, unit), row, 2);
+        grid->addWidget(messageLabels_[which], row, 3);
+        ++row;
+    };
+    addfield(QStringLiteral("Capacitor Q"), CapacitorQEdit, {}, DesignerField::CapacitorQ);
+    addfield(QStringLiteral("Capacitor ESL"), CapacitorEslEdit, QStringLiteral("nH"), DesignerField::CapacitorEsl);
+    addfield(QStringLiteral("Inductor &Q"), InductorQEdit, {}, DesignerField::InductorQ);
+    addfield(QStringLiteral("Inductor Cp"), InductorCpEdit, QStringLiteral("pF"), DesignerField::InductorCp);
+    addfield(QStringLiteral("Node capacitance"), NodeEdit, QStringLiteral("pF"), DesignerField::NodeCapacitance);
+    grid->addWidget(createlabel(*this, QStringLiteral("Preset"), PresetBox), row, 0);
+    grid->addWidget(PresetBox, row++, 1, 1, 3, Qt::AlignLeft);
+    grid->addWidget(AbsorbBox, row++, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    connect(PresetBox, &QComboBox::activated, this, &FilterDesignerWindow::usepreset);
+    connect(AbsorbBox, &QCheckBox::toggled, this, &FilterDesignerWindow::noteedited);
+    return creategroup(*this, QStringLiteral("Parts"), content);
+}
+
+void FilterDesignerWindow::usepreset(int index) {
+    if (index < 1) return;  // "None" changes nothing
+    const PartPreset& preset = partpresets()[static_cast<std::size_t>(index - 1)];
+    const std::pair<QLineEdit*, std::optional<double>> figures[] = {{CapacitorQEdit, preset.capacitorQ},
+                                                                    {CapacitorEslEdit, preset.capacitorEslNh},
+                                                                    {InductorQEdit, preset.inductorQ},
+                                                                    {InductorCpEdit, preset.inductorCpPf},
+                                                                    {NodeEdit, preset.nodePf}};
+    for (const auto& [field, figure] : figures) {
+        if (figure) field->setText(text(fieldtext(*figure)));
+    }
+    noteedited();
+}
+
 void FilterDesignerWindow::showdesigner() {
     showinfront(*this);
 }
@@ -376,6 +468,11 @@ DesignerEntries FilterDesignerWindow::entries() const {
     entries.topology = TopologyBox->currentIndex() == 1 ? Topology::Coupled : Topology::Classical;
     entries.resonatorNh = ResonatorEdit->text().toStdString();
     entries.inductorSeries = settings_.series().inductorSeries;
+    entries.capacitorQ = CapacitorQEdit->text().toStdString();
+    entries.capacitorEslNh = CapacitorEslEdit->text().toStdString();
+    entries.inductorCpPf = InductorCpEdit->text().toStdString();
+    entries.nodePf = NodeEdit->text().toStdString();
+    entries.absorb = AbsorbBox->isChecked();
     return entries;
 }
 
@@ -422,8 +519,14 @@ void FilterDesignerWindow::design() {
     if (run_->running()) return;
     const DesignerEntries asked = entries();
     const auto request = requestfromentries(asked);
-    if (const auto* messages = std::get_if<std::vector<FieldMessage>>(&request)) {
-        showmessages(*messages);
+    const auto parts = partsfromentries(asked);
+    std::vector<FieldMessage> messages;
+    for (const auto* refused : {std::get_if<std::vector<FieldMessage>>(&request),
+                                std::get_if<std::vector<FieldMessage>>(&parts)}) {
+        if (refused) messages.insert(messages.end(), refused->begin(), refused->end());
+    }
+    if (!messages.empty()) {
+        showmessages(messages);
         showstatus();
         return;
     }
@@ -550,6 +653,7 @@ void FilterDesignerWindow::newdocument() {
     documentPath_.clear();
     keptKeys_ = KeptKeys{};
     design_.reset();
+    designParts_.reset();
     designedEntries_.reset();
     refusalShown_ = false;
     inForce_ = false;
@@ -673,10 +777,28 @@ void FilterDesignerWindow::showrunning() {
 }
 
 void FilterDesignerWindow::takedesign(const FilterDesign& design, const DesignerEntries& asked) {
+    const auto parts = partsfromentries(asked);
+    if (const auto* messages = std::get_if<std::vector<FieldMessage>>(&parts)) {
+        showmessages(*messages);
+        showstatus();
+        return;
+    }
+    const std::optional<PartsModel>& model = std::get<std::optional<PartsModel>>(parts);
+    std::optional<Ladder> built;
+    try {
+        if (model) built = builtladder(design.ladder, model);
+    } catch (const SynthesisError& refused) {
+        // A branch that cannot absorb its parasitics names its part; the design shown and
+        // the one in force stay as they were.
+        showmessages({{DesignerField::Design, "Not built as entered: " + refused.message()}});
+        showstatus();
+        return;
+    }
     refusalShown_ = false;
     design_ = design;
+    designParts_ = model;
     designedEntries_ = asked;
-    showdesign(*design_);
+    showdesign(*design_, built);
     // The analysis windows answer with followdesign, which marks this design as in force.
     emit designed(*design_);
     showstatus();
@@ -735,11 +857,14 @@ void FilterDesignerWindow::setentries(const DesignerEntries& entries) {
     (entries.byCentre ? CentreButton : EdgesButton)->setChecked(true);
     (entries.shuntFirst ? ParallelButton : SeriesButton)->setChecked(true);
     TopologyBox->setCurrentIndex(entries.topology == Topology::Coupled ? 1 : 0);
+    AbsorbBox->setChecked(entries.absorb);
     const std::pair<QLineEdit*, const std::string*> texts[] = {
         {OrderEdit, &entries.order},       {RippleEdit, &entries.rippleDb}, {StopbandEdit, &entries.stopbandDb},
         {CutoffEdit, &entries.cutoffMhz},  {LowerEdit, &entries.lowerMhz},  {UpperEdit, &entries.upperMhz},
         {CentreEdit, &entries.centreMhz},  {BandwidthEdit, &entries.bandwidthMhz},
-        {LoadEdit, &entries.loadOhms},     {InductorQEdit, &entries.inductorQ}, {ResonatorEdit, &entries.resonatorNh}};
+        {LoadEdit, &entries.loadOhms},     {InductorQEdit, &entries.inductorQ}, {ResonatorEdit, &entries.resonatorNh},
+        {CapacitorQEdit, &entries.capacitorQ}, {CapacitorEslEdit, &entries.capacitorEslNh},
+        {InductorCpEdit, &entries.inductorCpPf}, {NodeEdit, &entries.nodePf}};
     for (const auto& [field, value] : texts) {
         field->setText(text(*value));
         // A figure written to its last digit is longer than the field: it shows from its
@@ -774,12 +899,18 @@ void FilterDesignerWindow::showmessages(const std::vector<FieldMessage>& message
     }
 }
 
-void FilterDesignerWindow::showdesign(const FilterDesign& design) {
+void FilterDesignerWindow::showdesign(const FilterDesign& design, const std::optional<Ladder>& built) {
     QStringList lines;
     for (const std::string& line : designsummary(design)) lines << text(line);
+    if (built) {
+        if (const auto line = partsmodelline(designParts_)) lines << text(*line);
+    }
     SummaryLabel->setText(lines.join(QStringLiteral("\n")));
     const Ladder& ladder = design.ladder;
-    const Buildability buildability = checkbuildability(ladder);
+    BranchTable->setColumnHidden(BuyColumn, !built);
+    // With a parts model, the notes are the parts' as built: an inductor's self-resonance
+    // with its Cp.
+    const Buildability buildability = checkbuildability(built ? *built : ladder);
     BranchTable->setRowCount(static_cast<int>(ladder.branches.size()));
     for (std::size_t i = 0; i < ladder.branches.size(); ++i) {
         const int row = static_cast<int>(i);
@@ -793,6 +924,7 @@ void FilterDesignerWindow::showdesign(const FilterDesign& design) {
                              createtablecell(parttext(ladder, i, PartKind::Capacitor), false));
         BranchTable->setItem(row, InductorColumn,
                              createtablecell(parttext(ladder, i, PartKind::Inductor), false));
+        BranchTable->setItem(row, BuyColumn, createtablecell(built ? buytext(*built, i) : QString(), false));
         // What a board makes of each part: "C3: below 1 pF; L3: below 10 nH".
         QStringList notes;
         for (PartKind part : {PartKind::Capacitor, PartKind::Inductor}) {

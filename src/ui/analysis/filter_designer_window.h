@@ -14,6 +14,7 @@
 #include "ui/analysis/designer_entries.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,9 @@ class FilterDesignerWindow : public QWidget {
 
     // The last design made here; nothing before the first.
     const std::optional<FilterDesign>& lastdesign() const { return design_; }
+    // The parts the last design is built from (its parasitics, and whether the values to
+    // buy absorb them); nothing: ideal parts. The design in force carries them.
+    const std::optional<PartsModel>& designparts() const { return designParts_; }
 
     // The document's file; empty while it was never saved.
     const QString& documentpath() const { return documentPath_; }
@@ -133,13 +137,21 @@ signals:
     // The title: the window's name, the document's, and the modified mark.
     void showtitle();
     void createcontrols();
+    // The "Parts" group: the parasitic figures, the presets and "Absorb parasitics".
+    QWidget* createpartsgroup();
+    // Puts the figures `preset` gives into the Parts fields; the others keep their texts.
+    void usepreset(int index);
     QLineEdit* createfield(const char* name, const QString& text, DesignerField field);
     void showmessages(const std::vector<FieldMessage>& messages);
-    void showdesign(const FilterDesign& design);
+    // Shows `design`, with the values to buy of `built` beside the ideal ones when the
+    // design has a parts model.
+    void showdesign(const FilterDesign& design, const std::optional<Ladder>& built = std::nullopt);
     void showstatus();
     // Puts `entries` into the fields, boxes and buttons.
     void setentries(const DesignerEntries& entries);
-    // Makes `design`, asked by `asked`, the window's design and the design in force.
+    // Makes `design`, asked by `asked`, the window's design and the design in force, built
+    // from the parts the entries give. Parts that do not read, or a branch that cannot absorb
+    // its parasitics, are said beside their fields or Design; nothing in force changes.
     void takedesign(const FilterDesign& design, const DesignerEntries& asked);
     // Tells why `asked` made no design: beside the fields, and for a coupled design that
     // missed its band, with the closest design shown (not handed on).
@@ -153,6 +165,7 @@ signals:
 
     AnalysisSettings& settings_;
     std::optional<FilterDesign> design_;
+    std::optional<PartsModel> designParts_;
     bool refusalShown_ = false;  // the table shows the closest design of a refusal, not design_
     SynthesisRun* run_;
     DesignerEntries runningEntries_;  // what the design being tuned was asked with
@@ -193,6 +206,12 @@ signals:
     QLineEdit* InductorQEdit;
     QComboBox* TopologyBox;
     QLineEdit* ResonatorEdit;
+    QLineEdit* CapacitorQEdit;
+    QLineEdit* CapacitorEslEdit;
+    QLineEdit* InductorCpEdit;
+    QLineEdit* NodeEdit;
+    QComboBox* PresetBox;
+    QCheckBox* AbsorbBox;
     QPushButton* DesignButton;
     QPushButton* CancelDesignButton;
     QProgressBar* DesignProgress;

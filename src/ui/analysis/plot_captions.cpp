@@ -28,9 +28,15 @@ QString ladderwhere(const Ladder& ladder) {
 
 QString responsenote(const DesignInForce& design, const StandardValueChoice& series) {
     QString note = QString::fromStdString(lossnote(design));
+    if (const std::optional<std::string> parts = partsmodelline(design.parts)) {
+        note += QStringLiteral("; dashed: as built (") + QString::fromStdString(*parts) + QStringLiteral(")");
+        if (series.anychosen()) note += QStringLiteral(" with standard values");
+    } else if (series.anychosen()) {
+        note += QStringLiteral("; dashed: standard values");
+    }
     if (series.anychosen()) {
-        note += QStringLiteral("; dashed: standard values, capacitors ") + seriestext(series.capacitorSeries) +
-                QStringLiteral(", inductors ") + seriestext(series.inductorSeries);
+        note += QStringLiteral(", capacitors ") + seriestext(series.capacitorSeries) + QStringLiteral(", inductors ") +
+                seriestext(series.inductorSeries);
     }
     return note;
 }

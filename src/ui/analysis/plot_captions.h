@@ -22,8 +22,9 @@ QString partcount(const Ladder& ladder);
 // 6 significant digits ("3 dB cutoff 10.7183 MHz").
 QString ladderwhere(const Ladder& ladder);
 
-// The note under the response plot: the losses drawn (inductorlossnote) and, with a series
-// chosen, which curves are the standard values' and in which series.
+// The note under the response plot: the losses drawn (inductorlossnote) and which curves
+// are dashed: the design as built with its parts model (partsmodelline), and with a series
+// chosen, the standard values' in that series.
 QString responsenote(const DesignInForce& design, const StandardValueChoice& series);
 
 // An analysis window's title: its name, and once it shows a design, whose design that is:

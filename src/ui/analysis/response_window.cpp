@@ -221,10 +221,15 @@ void ResponseWindow::redraw() {
         shownSpan_ = drawnSpan_.spanfor(ladder);
         sweep_ = sweepresponse(ladder, *shownSpan_);
         PlotComparison comparison;
-        if (drawnSeries_.anychosen()) {
+        if (drawsanalysed()) {
+            // The filter as built (its parts' parasitics, the values to buy) and with the
+            // standard values of the series drawn, dashed beside the ideal design.
             standardSweep_ = sweepresponse(standardvalueladder(ladder), *shownSpan_);
             comparison.standardSweep = standardSweep_;
-            comparison.standardLabel = serieslabel(drawnSeries_);
+            const QString series = drawnSeries_.anychosen() ? serieslabel(drawnSeries_) : QString();
+            comparison.standardLabel =
+                design_->parts ? QStringLiteral("as built") + (series.isEmpty() ? QString() : QStringLiteral(", ") + series)
+                               : series;
         }
         if (check_) comparison.mask = check_->mask;
         Chart->showsweep(ladder, sweep_, shownSpan_->scale, designtitle(ladder), responsenote(*design_, drawnSeries_),
@@ -245,7 +250,7 @@ void ResponseWindow::redraw() {
 
 void ResponseWindow::checkladder(const Ladder& ladder) {
     try {
-        check_ = checkdesign(ladder, drawnSeries_, drawnEntries_);
+        check_ = checkdesign(ladder, drawnSeries_, drawnEntries_, design_->parts);
     } catch (const Error& error) {
         // Entries that an earlier design took may not fit this one (a stopband edge on the
         // wrong side of a new cutoff): the response still draws, and the verdict says why
@@ -256,8 +261,12 @@ void ResponseWindow::checkladder(const Ladder& ladder) {
 }
 
 Ladder ResponseWindow::standardvalueladder(const Ladder& ideal) const {
-    return check_ ? check_->analysed : standardladder(ideal, drawnSeries_);
+    if (check_) return check_->analysed;
+    const Ladder built = builtladder(ideal, design_ ? design_->parts : std::nullopt);
+    return drawnSeries_.anychosen() ? standardladder(built, drawnSeries_) : built;
 }
+
+bool ResponseWindow::drawsanalysed() const { return drawnSeries_.anychosen() || (design_ && design_->parts); }
 
 void ResponseWindow::showcheck() {
     const std::optional<RequirementMask> mask = check_ ? check_->mask : std::nullopt;
@@ -373,7 +382,7 @@ void ResponseWindow::savepicture() {
 // of the ladder analysed, the dashed standard-value curves' when a series is drawn.
 void ResponseWindow::savesweep() {
     runfilesave(*this, kSweepFile, lastSweepPath_, *StatusLabel, [this](const std::string& path) {
-        const std::vector<ResponsePoint>& analysed = drawnSeries_.anychosen() ? standardSweep_ : sweep_;
+        const std::vector<ResponsePoint>& analysed = drawsanalysed() ? standardSweep_ : sweep_;
         saveresponsecsv(path, analysed);
     });
 }
@@ -384,7 +393,7 @@ void ResponseWindow::savetouchstonefile() {
     runfilesave(*this, kTouchstoneFile, lastTouchstonePath_, *StatusLabel, [this](const std::string& path) {
         // The button is enabled only with a sweep drawn, which needs a design and a span.
         const Ladder ideal = designladder(*design_);
-        const Ladder analysed = drawnSeries_.anychosen() ? standardvalueladder(ideal) : ideal;
+        const Ladder analysed = drawsanalysed() ? standardvalueladder(ideal) : ideal;
         savetouchstone(path, analysed, sweepfrequencies(*shownSpan_),
                        designcaption(designfacts(*design_), analysed,
                                      std::string(seriesname(drawnSeries_.capacitorSeries)),

@@ -96,10 +96,14 @@ private:
     // Shows the check (or why there is none) in the mask fields, the verdict, the parts
     // table and the order panel.
     void showcheck();
-    // The ladder of `ideal`'s standard values in the series drawn: the check's when there
-    // is one, else made here (a mask that cannot be used leaves no check). Throws what
-    // standardladder throws.
+    // The ladder analysed from `ideal`: as built with the design's parts model, with the
+    // standard values of the series drawn; the check's when there is one, else made here (a
+    // mask that cannot be used leaves no check). Throws what builtladder and standardladder
+    // throw.
     Ladder standardvalueladder(const Ladder& ideal) const;
+    // The window draws, and its files save, a ladder other than the ideal one: the design's
+    // as built with its parts model, or with standard values of a series chosen.
+    bool drawsanalysed() const;
 
     AnalysisSettings& settings_;
     DesignDriver& driver_;
