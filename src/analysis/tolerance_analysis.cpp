@@ -396,7 +396,9 @@ std::vector<ToleranceAdvice> adviceOf(const TrialRun& run, const FirstPass& vari
         const ComponentPlace& place = run.plan.components[static_cast<std::size_t>(k)];
         advice.push_back({static_cast<int>(place.branch) + 1, place.part,
                           static_cast<double>(variants.variantPasses[static_cast<std::size_t>(k)]) /
-                              static_cast<double>(run.trials)});
+                              static_cast<double>(run.trials),
+                          takestolerancepf(run.settings, place.part,
+                                           run.nominal.branches[place.branch].value(place.part))});
     }
     std::stable_sort(advice.begin(), advice.end(),
                      [](const ToleranceAdvice& a, const ToleranceAdvice& b) { return a.yieldAtHalfTolerance > b.yieldAtHalfTolerance; });

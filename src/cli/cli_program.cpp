@@ -46,7 +46,7 @@ int runtarvocli(const std::vector<std::string>& arguments, std::ostream& out, st
         try {
             checkcommandline(options);
         } catch (const UsageError& error) {
-            err << "tarvo-cli: " << error.what() << "\n" << usagetext();
+            err << usageerrortext(error.what());
             return kExitUsageError;
         }
     }

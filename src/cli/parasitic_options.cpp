@@ -33,9 +33,12 @@ bool givesparasitics(const CliOptions& options) {
 
 void checkparasiticoptions(const CliOptions& options) {
     if (options.presetText && !partpreset(*options.presetText)) {
+        // One line, as every usage error is: the names in quotes, as they are typed.
         std::string names;
-        for (const PartPreset& preset : partpresets()) names += "\n  " + std::string(preset.name);
-        throw UsageError("--preset " + inquotes(*options.presetText) + " is no preset; the presets are:" + names);
+        for (const PartPreset& preset : partpresets()) {
+            names += (names.empty() ? "" : ", ") + inquotes(std::string(preset.name));
+        }
+        throw UsageError("--preset " + inquotes(*options.presetText) + " is no preset; the presets are " + names);
     }
     if (options.absorb && !givesparasitics(options)) {
         throw UsageError("--absorb needs parasitics to absorb: --c-q, --c-esl-nh, --l-cp-pf, --node-pf or --preset");

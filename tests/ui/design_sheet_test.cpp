@@ -105,7 +105,7 @@ DesignSheetData sheetdata(const TDesignState& state, const char* qText, const St
 }
 
 // A tolerance run as long as the sheet prints one.
-const ToleranceSummary kToleranceRun{ToleranceSettings{2.5, 10, ToleranceDistribution::Gaussian, 5000, 42, 0},
+const ToleranceSummary kToleranceRun{ToleranceSettings{2.5, 10, {}, ToleranceDistribution::Gaussian, 5000, 42, 0},
                                      4321,
                                      0.8642,
                                      0.8531,
@@ -365,7 +365,7 @@ void DesignSheetTest::ellipticSheetGivesItsStopbandAndZeros() {
 
 void DesignSheetTest::printsTheToleranceAnalysis() {
     ToleranceResult result;
-    result.settings = ToleranceSettings{2, 10, ToleranceDistribution::Gaussian, 5000, 42, 0};
+    result.settings = ToleranceSettings{2, 10, {}, ToleranceDistribution::Gaussian, 5000, 42, 0};
     result.passed = 4321;
     result.yield = 0.8642;
     result.yieldLow95 = 0.8531;
