@@ -234,6 +234,14 @@ void DesignerPartsTest::responseDrawsTheDesignAsBuilt() {
     QVERIFY(built->isVisible());
     QCOMPARE(ideal->name(), QString("S21 ideal"));
     QCOMPARE(built->name(), QString("S21 as built"));
+    // The verdict judges the filter as built, the ideal parts' verdict beside it.
+    auto* response = w().open<ResponseWindow>("FrequencyResponse1");
+    auto* verdict = response->findChild<QLabel*>("VerdictLabel");
+    auto* idealVerdict = response->findChild<QLabel*>("IdealVerdictLabel");
+    QVERIFY(verdict && idealVerdict);
+    QVERIFY2(verdict->text().endsWith(QStringLiteral("the mask as built")), qPrintable(verdict->text()));
+    QVERIFY(!idealVerdict->isHidden());
+    QVERIFY(idealVerdict->text().startsWith(QStringLiteral("The ideal values")));
 
     // The ideal curve's 3 dB point is the cutoff entered; the as-built curve's is where the
     // analysis layer puts the ladder as built, to the sweep's step.

@@ -70,10 +70,18 @@ void VerdictView::showcheck(const DesignCheck& check) {
     const MaskFigures& figures = *check.figures;
     const MaskVerdict& verdict = *check.verdict;
     const bool standard = check.choice.anychosen();
+    // With a parts model the figures are the filter's as built, its parasitics included;
+    // the ideal column then shows the design with ideal parts beside them.
+    const bool asBuilt = check.partsModel.has_value();
+    const bool beside = standard || asBuilt;
 
-    const QString analysed =
-        standard ? QStringLiteral(" with standard values ") + serieslabel(check.choice)
-                 : QStringLiteral(" with the ideal values");
+    QString analysed = asBuilt ? QStringLiteral(" as built") : QString();
+    if (standard) {
+        analysed += (asBuilt ? QStringLiteral(", with standard values ") : QStringLiteral(" with standard values ")) +
+                    serieslabel(check.choice);
+    } else if (!asBuilt) {
+        analysed = QStringLiteral(" with the ideal values");
+    }
     VerdictLabel->setText(
         (verdict.pass ? QStringLiteral("Meets the mask") : QStringLiteral("Fails the mask")) +
         analysed);
@@ -118,9 +126,9 @@ void VerdictView::showcheck(const DesignCheck& check) {
            {cutoffcaption(check.ideal.band), cutoffstext(figures), QString(), QString(), cutoffstext(ideal)},
            std::nullopt);
 
-    FiguresTable->setColumnHidden(Ideal, !standard);
-    IdealVerdictLabel->setVisible(standard);
-    if (standard) {
+    FiguresTable->setColumnHidden(Ideal, !beside);
+    IdealVerdictLabel->setVisible(beside);
+    if (beside) {
         const MaskVerdict idealVerdict = judgemask(ideal, mask);
         IdealVerdictLabel->setText(idealVerdict.pass
                                        ? QStringLiteral("The ideal values meet the mask")
