@@ -242,6 +242,10 @@ void DesignerPartsTest::responseDrawsTheDesignAsBuilt() {
     QVERIFY2(verdict->text().endsWith(QStringLiteral("the mask as built")), qPrintable(verdict->text()));
     QVERIFY(!idealVerdict->isHidden());
     QVERIFY(idealVerdict->text().startsWith(QStringLiteral("The ideal values")));
+    // Without a series, the parts table's second value column holds the values to buy.
+    auto* parts = response->findChild<QTableWidget*>("PartsTable");
+    QVERIFY(parts);
+    QCOMPARE(parts->horizontalHeaderItem(3)->text(), QStringLiteral("To buy (pF, nH)"));
 
     // The ideal curve's 3 dB point is the cutoff entered; the as-built curve's is where the
     // analysis layer puts the ladder as built, to the sweep's step.

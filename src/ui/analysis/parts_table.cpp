@@ -48,8 +48,11 @@ void PartsTable::clearparts() {
     setRowCount(0);
 }
 
-void PartsTable::showparts(const std::vector<PartRow>& parts, const StandardValueChoice& choice, const Ladder& ideal) {
+void PartsTable::showparts(const std::vector<PartRow>& parts, const StandardValueChoice& choice, const Ladder& ideal,
+                           bool asBuilt) {
     const Buildability buildability = checkbuildability(ideal);
+    horizontalHeaderItem(StandardValue)
+        ->setText(asBuilt && !choice.anychosen() ? QStringLiteral("To buy (pF, nH)") : QStringLiteral("Standard (pF, nH)"));
     setRowCount(static_cast<int>(parts.size()));
     for (int row = 0; row < rowCount(); ++row) {
         const PartRow& part = parts[static_cast<std::size_t>(row)];

@@ -19,7 +19,10 @@ class PartsTable : public QTableWidget {
     explicit PartsTable(QWidget* parent = nullptr);
 
     // `ideal`: the ladder of the ideal values, whose parts' buildability the notes tell.
-    void showparts(const std::vector<PartRow>& parts, const StandardValueChoice& choice, const Ladder& ideal);
+    // `asBuilt`: the values beside the ideal ones are the values to buy of a parts model
+    // (their standard values where a series is chosen), and the column says so.
+    void showparts(const std::vector<PartRow>& parts, const StandardValueChoice& choice, const Ladder& ideal,
+                   bool asBuilt = false);
     void clearparts();
 };
 

@@ -281,7 +281,7 @@ void ResponseWindow::showcheck() {
         Verdict->showproblem(checkProblem_, true);
     }
     if (check_) {
-        Parts->showparts(check_->parts, check_->choice, check_->ideal);
+        Parts->showparts(check_->parts, check_->choice, check_->ideal, check_->partsModel.has_value());
     } else {
         Parts->clearparts();
     }
