@@ -94,6 +94,7 @@ void filltolerance(CliOptions& options, const ToleranceSettings& tolerance) {
     fill(options.monteCarloTrialsText, std::to_string(tolerance.trials));
     fill(options.capacitorTolerancePercentText, tolerance.capacitorTolerancePercent);
     fill(options.inductorTolerancePercentText, tolerance.inductorTolerancePercent);
+    fill(options.capacitorTolerancePfText, tolerance.capacitorTolerancePf);
     fill(options.distributionText, std::string(distributionname(tolerance.distribution)));
     fill(options.seedText, std::to_string(tolerance.seed));
 }

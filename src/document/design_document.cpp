@@ -284,6 +284,7 @@ void checktolerance(const ToleranceSettings& settings, const std::string& file) 
     };
     check("capacitor_pct", [&](ToleranceSettings& s) { s.capacitorTolerancePercent = settings.capacitorTolerancePercent; });
     check("inductor_pct", [&](ToleranceSettings& s) { s.inductorTolerancePercent = settings.inductorTolerancePercent; });
+    check("capacitor_pf", [&](ToleranceSettings& s) { s.capacitorTolerancePf = settings.capacitorTolerancePf; });
     check("trials", [&](ToleranceSettings& s) { s.trials = settings.trials; });
 }
 
@@ -434,6 +435,8 @@ ToleranceSettings readtolerance(Section& tolerance) {
     ToleranceSettings settings;
     settings.capacitorTolerancePercent = tolerance.number("capacitor_pct", tolerance.need("capacitor_pct"));
     settings.inductorTolerancePercent = tolerance.number("inductor_pct", tolerance.need("inductor_pct"));
+    // ± pF for the small capacitors; missing or null: every capacitor takes the percent.
+    settings.capacitorTolerancePf = tolerance.optionalnumber("capacitor_pf");
     if (const json* distribution = tolerance.given("distribution")) {
         const std::string name = tolerance.text("distribution", *distribution);
         const std::optional<ToleranceDistribution> read = distributionfromname(name);
@@ -554,6 +557,8 @@ json tolerancejson(const std::optional<ToleranceSettings>& tolerance, const json
     json object = json::object();
     object["capacitor_pct"] = tolerance->capacitorTolerancePercent;
     object["inductor_pct"] = tolerance->inductorTolerancePercent;
+    // Written only where given, so that a document without it reads as it always has.
+    if (tolerance->capacitorTolerancePf) object["capacitor_pf"] = *tolerance->capacitorTolerancePf;
     object["distribution"] = std::string(distributionname(tolerance->distribution));
     object["trials"] = tolerance->trials;
     object["seed"] = tolerance->seed;

@@ -72,7 +72,8 @@ TEST(DesignDocumentText, HandWrittenDocumentOpensToWhatItSays) {
                  "topology": "coupled", "resonator_nh": 120},
       "mask": {"pass_mhz": [96, 104], "stop_mhz": [null, 130], "stop_db": 30},
       "standard_values": {"capacitors": "e24", "inductors": "E12"},
-      "tolerance": {"capacitor_pct": 2, "inductor_pct": 5, "distribution": "gaussian", "seed": 7}
+      "tolerance": {"capacitor_pct": 2, "inductor_pct": 5, "capacitor_pf": 0.25, "distribution": "gaussian",
+                    "seed": 7}
     })";
     const DesignDocument document = parsedesigndocument(text, "hand.tarvo");
     const FilterRequest& request = document.request;
@@ -97,6 +98,7 @@ TEST(DesignDocumentText, HandWrittenDocumentOpensToWhatItSays) {
     EXPECT_EQ(document.standardValues, (StandardValueChoice{ESeries::E24, ESeries::E12}));
     ASSERT_TRUE(document.tolerance.has_value());
     EXPECT_EQ(document.tolerance->capacitorTolerancePercent, 2.0);
+    EXPECT_EQ(document.tolerance->capacitorTolerancePf, 0.25);
     EXPECT_EQ(document.tolerance->distribution, ToleranceDistribution::Gaussian);
     EXPECT_EQ(document.tolerance->trials, kDefaultToleranceTrials);
     EXPECT_EQ(document.tolerance->seed, 7u);
@@ -262,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "tolerance.capacitor_pct: The capacitor tolerance must be below 100 %"},
         BadDocumentRow{"tolerance_without_inductors", withsection("tolerance", R"({"capacitor_pct": 5})"),
                        "tolerance.inductor_pct: missing"},
+        BadDocumentRow{"picofarad_tolerance_negative",
+                       withsection("tolerance", R"({"capacitor_pct": 5, "inductor_pct": 5, "capacitor_pf": -0.25})"),
+                       "tolerance.capacitor_pf: The capacitor tolerance in pF must not be negative"},
         BadDocumentRow{"seed_negative",
                        withsection("tolerance", R"({"capacitor_pct": 5, "inductor_pct": 5, "seed": -1})"),
                        "tolerance.seed: not a whole number from 0 to 18446744073709551615 (-1)"},
